@@ -13,6 +13,7 @@ struct State {
     std::mutex mutex;  // the ads SDK may log from its worker thread
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::sinks::sink> console;
+    std::shared_ptr<spdlog::sinks::sink> file;  // the one OpenFile added, or null
     bool consoleOn = true;
     Capture* capture = nullptr;
 };
@@ -24,7 +25,8 @@ State& GetState() {
         s.logger = std::make_shared<spdlog::logger>("heaptrio", s.console);
         s.logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
         s.logger->set_level(spdlog::level::info);
-        s.logger->flush_on(spdlog::level::warn);
+        // Lines are rare; a line still in a buffer when the game dies is the one most wanted.
+        s.logger->flush_on(spdlog::level::info);
     }
     return s;
 }
@@ -56,12 +58,23 @@ bool OpenFile(const std::string& path) {
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
         std::lock_guard lock(s.mutex);
-        s.logger->sinks().push_back(sink);
+        auto& sinks = s.logger->sinks();
+        if (s.file) std::erase(sinks, s.file);
+        s.file = sink;
+        sinks.push_back(sink);
         return true;
     } catch (const spdlog::spdlog_ex& e) {
         Error(std::string("log file cannot be opened: ") + path + ": " + e.what());
         return false;
     }
+}
+
+void CloseFile() {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    if (!s.file) return;
+    std::erase(s.logger->sinks(), s.file);
+    s.file.reset();
 }
 
 void SetConsole(bool on) {

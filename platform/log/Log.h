@@ -23,8 +23,11 @@ void Warning(std::string_view text);
 void Error(std::string_view text);
 
 // --- sinks ---
-// Adds a file sink; returns false (and logs why) when the file cannot be opened.
+// Also writes every line to `path` (appended, each line flushed so a crash keeps it), in place
+// of any file opened before; false (and logs why) when the file cannot be opened.
 bool OpenFile(const std::string& path);
+// Stops writing to the file opened by OpenFile, if any.
+void CloseFile();
 // Console output on or off (tests and the drive mode keep stdout clean).
 void SetConsole(bool on);
 
