@@ -1,0 +1,9 @@
+#include "game/core/EventManager.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace GameMain::Runtime {
+
+HEAP_COMPONENT(EventManager);
+
+}  // namespace GameMain::Runtime
