@@ -1,0 +1,78 @@
+#include "app/DriveCommands.h"
+
+#include "platform/app/AppServices.h"
+#include "platform/core/Time.h"
+
+#include <cmath>
+
+namespace app {
+using nlohmann::json;
+
+namespace {
+
+// A long tick answers after this many frames at most, so a typo cannot hang a test for hours.
+constexpr int64_t kMaxTickFrames = 60 * 60 * 30;
+
+json Tick(Session& session, const json& command) {
+    int64_t frames = 0;
+    if (command.contains("frames")) {
+        frames = DriveProtocol::IntField(command, "frames");
+    } else if (command.contains("seconds")) {
+        const double seconds = DriveProtocol::NumberField(command, "seconds");
+        if (!std::isfinite(seconds) || seconds < 0) throw DriveError("\"seconds\" must be a number >= 0");
+        frames = static_cast<int64_t>(std::ceil(seconds / Session::kFixedFrame - 1e-6));
+    } else {
+        throw DriveError("tick needs \"frames\" or \"seconds\"");
+    }
+    if (frames < 0 || frames > kMaxTickFrames)
+        throw DriveError("\"frames\" must be between 0 and " + std::to_string(kMaxTickFrames));
+    session.Step(frames, Session::kFixedFrame);
+    return {{"frame", eng::Time::frameCount()}, {"time", eng::Time::timeAsDouble()}};
+}
+
+json SetPref(Session& session, const json& command) {
+    const std::string key = DriveProtocol::StringField(command, "key");
+    bool written = false;
+    if (command.contains("int")) {
+        written = session.store().SetInt(key, DriveProtocol::IntField(command, "int"));
+    } else if (command.contains("float")) {
+        written = session.store().SetFloat(key, static_cast<float>(DriveProtocol::NumberField(command, "float")));
+    } else if (command.contains("string")) {
+        written = session.store().SetString(key, DriveProtocol::StringField(command, "string"));
+    } else {
+        throw DriveError("set_pref needs one of \"int\", \"float\", \"string\"");
+    }
+    if (!written) throw DriveError("the store refused the write of " + key);
+    return {{"key", key}};
+}
+
+json GetPref(Session& session, const json& command) {
+    const std::string key = DriveProtocol::StringField(command, "key");
+    eng::PrefStore& store = session.store();
+    return {{"key", key},
+            {"has", store.HasKey(key)},
+            {"int", store.GetInt(key)},
+            {"float", store.GetFloat(key)},
+            {"string", store.GetString(key)}};
+}
+
+}  // namespace
+
+json DescribeState(Session&) {
+    return {{"frame", eng::Time::frameCount()},
+            {"time", eng::Time::timeAsDouble()},
+            {"timeScale", eng::Time::timeScale()}};
+}
+
+void RegisterCoreCommands(DriveProtocol& drive, Session& session) {
+    drive.Register("tick", [&session](const json& c) { return Tick(session, c); });
+    drive.Register("state", [&session](const json&) { return DescribeState(session); });
+    drive.Register("set_pref", [&session](const json& c) { return SetPref(session, c); });
+    drive.Register("get_pref", [&session](const json& c) { return GetPref(session, c); });
+    drive.Register("quit", [](const json&) {
+        eng::AppServices::Quit();
+        return json::object();
+    });
+}
+
+}  // namespace app

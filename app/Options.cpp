@@ -1,0 +1,26 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+    CLI::App cli{"Heap Trio: touch an item, line up three alike, clear the heap."};
+    cli.add_flag("--headless", options.headless, "No window: null renderer and silent audio");
+    cli.add_flag("--fast", options.fast, "Fixed 1/60 s steps without sleeping");
+    cli.add_flag("--drive", options.drive, "Read JSON commands on stdin, answer JSON lines on stdout");
+    cli.add_option("--seed", options.seed, "Seed every random generator");
+    cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", options.dataDir, "Folder for the store, the logs and the event log");
+    cli.add_option("--language", options.language, "Language code overriding the device's (en, zh-Hans, ja, id, ru, pt, de, fr)");
+    cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this path");
+    cli.add_option("--demo", options.demo, "Show a named demo scene instead of the game");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+// The command line of `heaptrio`, parsed once at start.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;                // null renderer, silent audio
+    bool fast = false;                    // fixed 1/60 s steps, no sleeping
+    bool drive = false;                   // JSON lines on standard input and output
+    std::optional<uint32_t> seed;         // every random generator seeded
+    std::optional<int64_t> frames;        // run this many frames, then exit 0
+    std::string dataDir;                  // empty: the user's data folder
+    std::string language;                 // empty: the device language
+    std::string screenshot;               // write a PNG of the last frame here
+    std::string demo;                     // a named demo scene instead of the game
+};
+
+// Parses argv. Returns the exit code to leave with when parsing ends the run (--help, an
+// error), or nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options);
+
+}  // namespace app

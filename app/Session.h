@@ -1,0 +1,45 @@
+#pragma once
+// One run of the game: the data folder and its store, the log file, the world with its engine
+// systems, and the clock that paces frames. Every run mode (window, headless, drive) goes
+// through a Session, so they differ only in who decides when a frame runs.
+#include "app/Options.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PrefStore.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace app {
+
+class Session {
+public:
+    explicit Session(Options options);
+    ~Session();
+
+    // Opens the store and the log, makes the world and its systems. False with `error` set
+    // when the run cannot go on (the store cannot be opened: nothing would be saved).
+    bool Start(std::string& error);
+
+    // Runs one frame: a fixed 1/60 s in fast mode, else the real time since the last frame,
+    // sleeping to keep the target frame rate.
+    void Frame();
+    // Runs `frames` frames of exactly `delta` seconds (drive mode).
+    void Step(int64_t frames, float delta);
+
+    bool QuitRequested() const;
+    const Options& options() const { return options_; }
+    eng::World& world() { return *world_; }
+    eng::PrefStore& store() { return *store_; }
+
+    static constexpr float kFixedFrame = 1.0f / 60.0f;
+
+private:
+    Options options_;
+    std::unique_ptr<eng::PrefStore> store_;
+    std::unique_ptr<eng::World> world_;
+    std::chrono::steady_clock::time_point lastFrame_;
+    bool started_ = false;
+};
+
+}  // namespace app
