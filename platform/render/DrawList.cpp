@@ -1,0 +1,13 @@
+#include "platform/render/DrawList.h"
+
+namespace eng {
+
+void DrawList::Clear() {
+    passes.clear();
+    meshes.clear();
+    shadows.clear();
+    outlines.clear();
+    particles.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#pragma once
+// What one frame draws, built from the scene by the render system and handed to a backend.
+// Both backends get the same list, so everything the scene decides (which camera draws what,
+// in which order, culling, shadows, outlines) is the same with or without a GPU. Pointers are
+// valid only while the frame is drawn.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Camera.h"
+
+namespace eng {
+
+class Mesh;
+class Material;
+class ParticleSystem;
+class MeshRenderer;
+
+struct MeshDraw {
+    uint64_t rendererId = 0;
+    const MeshRenderer* renderer = nullptr;
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    Mat4 model{1.0f};
+    Bounds worldBounds;
+    float viewDepth = 0.0f;  // camera-space z of the bounds centre
+};
+
+// A soft dark disc lying on a flat receiver under a caster.
+struct ShadowDraw {
+    uint64_t casterId = 0;
+    Vec3 center{0.0f};
+    float radius = 0.0f;
+    float opacity = 0.0f;
+};
+
+// A mesh (by index into the pass's meshes) outlined in a colour (alpha includes the fade).
+struct OutlineDraw {
+    uint32_t mesh = 0;
+    Color color;
+};
+
+struct ParticleDraw {
+    uint64_t systemId = 0;
+    const ParticleSystem* system = nullptr;
+};
+
+// Index ranges are into the DrawList's arrays.
+struct DrawRange {
+    uint32_t first = 0, count = 0;
+};
+
+// One camera's pass, or the final overlay pass for canvases without a camera (camera nullptr).
+struct DrawPass {
+    const Camera* camera = nullptr;
+    uint64_t cameraSerial = 0;
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Vec3 cameraPosition{0.0f};
+    Quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Rect pixelRect;
+    CameraClearFlags clearFlags = CameraClearFlags::Nothing;
+    Color background;
+    DrawRange meshes, shadows, outlines, particles;
+    // Indices into Renderer2D::canvases(), in drawing order.
+    std::vector<uint32_t> canvases;
+};
+
+struct DrawList {
+    std::vector<DrawPass> passes;
+    std::vector<MeshDraw> meshes;
+    std::vector<ShadowDraw> shadows;
+    std::vector<OutlineDraw> outlines;
+    std::vector<ParticleDraw> particles;
+    int screenWidth = 0, screenHeight = 0;
+
+    void Clear();
+};
+
+// One draw a backend issued, in order: how the two backends are compared.
+enum class DrawKind : uint8_t { Clear, Mesh, Shadow, Outline, Particles, Canvas };
+struct DrawRecord {
+    uint32_t pass = 0;
+    DrawKind kind = DrawKind::Mesh;
+    uint64_t id = 0;  // renderer id, caster id, particle system id, canvas id; clear: flags
+    friend bool operator==(const DrawRecord&, const DrawRecord&) = default;
+};
+
+}  // namespace eng

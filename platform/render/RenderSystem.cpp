@@ -1,0 +1,233 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/mesh/Mesh.h"
+#include "platform/render/Highlighter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderRegistry_internal.h"
+
+namespace eng {
+namespace {
+
+using Planes = std::array<Vec4, 6>;
+
+// The six clip planes of a view-projection matrix, normals pointing inwards.
+Planes FrustumPlanes(const Mat4& m) {
+    const Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
+    const Vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+    const Vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
+    const Vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool Inside(const Planes& planes, const Bounds& b) {
+    for (const Vec4& p : planes) {
+        const Vec3 n{p.x, p.y, p.z};
+        const float reach = glm::dot(glm::abs(n), b.extents);
+        if (glm::dot(n, b.center) + p.w < -reach) return false;
+    }
+    return true;
+}
+
+bool OnLayer(uint32_t mask, const SceneObject* object) { return (mask >> (object->layer() & 31)) & 1u; }
+
+// Thin in y compared with its width: a floor or a background panel.
+bool IsFlat(const Bounds& b) {
+    const float across = std::min(b.extents.x, b.extents.z);
+    return across > 0.0f && b.extents.y <= 0.05f * across + 0.005f;
+}
+
+struct Live {
+    MeshRenderer* renderer;
+    const Mesh* mesh;
+    Bounds bounds;
+    bool flat;
+};
+
+}  // namespace
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device) : device_(std::move(device)) {}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Active() {
+    World* world = World::Active();
+    return world ? world->GetSystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out) {
+    out.Clear();
+    out.screenWidth = Screen::width();
+    out.screenHeight = Screen::height();
+
+    // Renderers that can be drawn at all this frame.
+    std::vector<Live> live;
+    live.reserve(RenderRegistry::renderers().size());
+    for (MeshRenderer* r : RenderRegistry::renderers()) {
+        if (!r->isActiveAndEnabled()) continue;
+        const Mesh* mesh = r->mesh();
+        if (!mesh || mesh->empty()) continue;
+        const Bounds b = r->bounds();
+        live.push_back({r, mesh, b, IsFlat(b)});
+    }
+
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    std::vector<bool> drawnCanvas(ui.canvases().size(), false);
+    std::vector<int32_t> meshIndexOf(live.size());
+    for (const Camera* camera : cameras) {
+        DrawPass pass;
+        pass.camera = camera;
+        pass.cameraSerial = camera->serial();
+        pass.view = camera->worldToCameraMatrix();
+        pass.projection = camera->projectionMatrix();
+        pass.cameraPosition = camera->transform().position();
+        pass.cameraRotation = camera->transform().rotation();
+        pass.pixelRect = camera->pixelRect();
+        pass.clearFlags = camera->clearFlags();
+        pass.background = camera->backgroundColor();
+        if (pass.pixelRect.width <= 0.0f || pass.pixelRect.height <= 0.0f) continue;
+        const Planes planes = FrustumPlanes(pass.projection * pass.view);
+        const uint32_t mask = camera->cullingMask();
+
+        // Opaque meshes, front to back so hidden pixels are rejected early; ties keep creation order.
+        std::fill(meshIndexOf.begin(), meshIndexOf.end(), -1);
+        std::vector<std::pair<float, size_t>> seen;
+        seen.reserve(live.size());
+        for (size_t i = 0; i < live.size(); ++i) {
+            const Live& l = live[i];
+            if (!OnLayer(mask, l.renderer->gameObject()) || !Inside(planes, l.bounds)) continue;
+            seen.emplace_back((pass.view * Vec4(l.bounds.center, 1.0f)).z, i);
+        }
+        std::stable_sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        pass.meshes.first = uint32_t(out.meshes.size());
+        for (const auto& [depth, i] : seen) {
+            const Live& l = live[i];
+            MeshDraw d;
+            d.rendererId = l.renderer->id();
+            d.renderer = l.renderer;
+            d.mesh = l.mesh;
+            d.material = l.renderer->sharedMaterial().get();
+            d.model = l.renderer->localToWorldMatrix();
+            d.worldBounds = l.bounds;
+            d.viewDepth = depth;
+            meshIndexOf[i] = int32_t(out.meshes.size());
+            out.meshes.push_back(d);
+        }
+        pass.meshes.count = uint32_t(out.meshes.size()) - pass.meshes.first;
+
+        // Contact shadows: a blob under each caster on the highest flat receiver below it.
+        pass.shadows.first = uint32_t(out.shadows.size());
+        for (const Live& caster : live) {
+            if (caster.flat || !caster.renderer->castShadows() || !OnLayer(mask, caster.renderer->gameObject())) continue;
+            const Vec3 c = caster.bounds.center;
+            const float bottom = caster.bounds.min().y;
+            float bestTop = -1e30f;
+            bool found = false;
+            for (size_t i = 0; i < live.size(); ++i) {
+                const Live& r = live[i];
+                if (!r.flat || meshIndexOf[i] < 0 || !r.renderer->receiveShadows()) continue;
+                const Vec3 mn = r.bounds.min(), mx = r.bounds.max();
+                if (c.x < mn.x || c.x > mx.x || c.z < mn.z || c.z > mx.z) continue;
+                const float top = mx.y;
+                if (top <= bottom + 0.05f && top > bestTop) {
+                    bestTop = top;
+                    found = true;
+                }
+            }
+            if (!found) continue;
+            const float footprint = std::max(caster.bounds.extents.x, caster.bounds.extents.z);
+            const float gap = std::max(0.0f, bottom - bestTop);
+            // Higher above the floor: wider and fainter.
+            const float fade = Mathf::Clamp01(1.0f - gap / (footprint * 3.0f + 0.5f));
+            if (fade <= 0.0f) continue;
+            ShadowDraw s;
+            s.casterId = caster.renderer->id();
+            s.center = {c.x, bestTop + 0.002f, c.z};
+            s.radius = footprint * (1.25f + 0.5f * (1.0f - fade));
+            s.opacity = 0.42f * fade;
+            out.shadows.push_back(s);
+        }
+        pass.shadows.count = uint32_t(out.shadows.size()) - pass.shadows.first;
+
+        // Outlines of highlighted objects drawn in this pass.
+        pass.outlines.first = uint32_t(out.outlines.size());
+        for (Highlighter* h : RenderRegistry::highlighters()) {
+            if (!h->isActiveAndEnabled() || !h->isOn()) continue;
+            for (MeshRenderer* r : h->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+                for (size_t i = 0; i < live.size(); ++i) {
+                    if (live[i].renderer == r && meshIndexOf[i] >= 0) {
+                        out.outlines.push_back({uint32_t(meshIndexOf[i]), h->drawnColor()});
+                    }
+                }
+            }
+        }
+        pass.outlines.count = uint32_t(out.outlines.size()) - pass.outlines.first;
+
+        // Canvases of this camera, by sorting order.
+        for (uint32_t i = 0; i < ui.canvases().size(); ++i) {
+            if (ui.canvases()[i].camera == camera) {
+                pass.canvases.push_back(i);
+                drawnCanvas[i] = true;
+            }
+        }
+        std::stable_sort(pass.canvases.begin(), pass.canvases.end(), [&](uint32_t a, uint32_t b) {
+            return ui.canvases()[a].sortingOrder < ui.canvases()[b].sortingOrder;
+        });
+
+        // Particles after the canvases: bursts show over the panel they celebrate.
+        pass.particles.first = uint32_t(out.particles.size());
+        for (ParticleSystem* ps : RenderRegistry::particleSystems()) {
+            if (!ps->isActiveAndEnabled() || !ps->isPlaying() || !OnLayer(mask, ps->gameObject())) continue;
+            out.particles.push_back({ps->id(), ps});
+        }
+        pass.particles.count = uint32_t(out.particles.size()) - pass.particles.first;
+        out.passes.push_back(std::move(pass));
+    }
+
+    // Canvases whose camera does not render this frame go over everything.
+    DrawPass overlay;
+    overlay.pixelRect = {0, 0, float(out.screenWidth), float(out.screenHeight)};
+    overlay.projection = Mat4(1.0f);
+    for (uint32_t i = 0; i < ui.canvases().size(); ++i) {
+        if (!drawnCanvas[i]) overlay.canvases.push_back(i);
+    }
+    std::stable_sort(overlay.canvases.begin(), overlay.canvases.end(), [&](uint32_t a, uint32_t b) {
+        return ui.canvases()[a].sortingOrder < ui.canvases()[b].sortingOrder;
+    });
+    if (!overlay.canvases.empty()) out.passes.push_back(std::move(overlay));
+}
+
+void RenderSystem::Render() {
+    BuildDrawList(ui_, list_);
+    device_->RenderFrame(list_, ui_, record_);
+    ui_.Clear();
+    UpdateVisibility();
+}
+
+void RenderSystem::UpdateVisibility() {
+    visibleIds_.clear();
+    for (const MeshDraw& d : list_.meshes) visibleIds_.push_back(d.rendererId);
+    std::sort(visibleIds_.begin(), visibleIds_.end());
+
+    // Hooks may move, create or destroy objects: decide first, call after.
+    std::vector<Ref<MeshRenderer>> leaving;
+    for (MeshRenderer* r : RenderRegistry::renderers()) {
+        const bool now = std::binary_search(visibleIds_.begin(), visibleIds_.end(), r->id());
+        const bool alive = r->IsAlive() && r->gameObject() && r->gameObject()->activeInHierarchy();
+        if (r->visible_ && !now && alive) leaving.push_back(r->ref<MeshRenderer>());
+        r->visible_ = now && alive;
+    }
+    for (const Ref<MeshRenderer>& r : leaving) {
+        if (!r) continue;
+        for (Component* c : r->gameObject()->components()) {
+            if (c->IsAlive() && c->isActiveAndEnabled()) c->OnBecameInvisible();
+        }
+    }
+}
+
+}  // namespace eng

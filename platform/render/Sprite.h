@@ -1,0 +1,33 @@
+#pragma once
+// A picture cut from a texture: the pixel rectangle, the pivot and the nine-slice border the UI
+// stretches around. Sprites load with Resources::Load<Sprite>(path): the whole PNG, centred pivot,
+// and the rectangle, pivot and border of an optional "<path>.sprite.json" beside it
+// ({"rect": [x, y, w, h], "pivot": [px, py], "border": [left, bottom, right, top]}).
+#include <memory>
+
+#include "platform/core/Math.h"
+#include "platform/render/Texture.h"
+
+namespace eng {
+
+struct Sprite {
+    std::shared_ptr<Texture> texture;
+    // Pixels in the texture, origin at its bottom left.
+    Rect rect;
+    // 0..1 across the rectangle; (0.5, 0.5) is the centre.
+    Vec2 pivot{0.5f, 0.5f};
+    // Nine-slice border in pixels: left, bottom, right, top. Zero means no slicing.
+    Vec4 border{0.0f};
+
+    // The whole texture as one sprite.
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture);
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot = {0.5f, 0.5f},
+                                          Vec4 border = Vec4{0.0f});
+
+    // The rectangle inside the texture (no atlas packing here, so the same as `rect`).
+    Rect textureRect() const { return rect; }
+    // The rectangle in 0..1 texture coordinates.
+    Rect uvRect() const;
+};
+
+}  // namespace eng

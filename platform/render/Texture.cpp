@@ -1,0 +1,73 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "platform/render/StbImage_internal.h"
+
+namespace eng {
+namespace {
+std::atomic<uint64_t> gNextTextureId{1};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture::Texture(int width, int height)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      pixels_(size_t(width_) * size_t(height_) * 4, 0),
+      id_(gNextTextureId++) {}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    // Files store rows top-down; textures keep them bottom-up like the GL and Unity.
+    std::vector<uint8_t> data = StbLoadRgba(path, w, h, channels, error);
+    if (data.empty()) return nullptr;
+    auto texture = std::make_shared<Texture>(w, h);
+    const size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(&texture->pixels_[size_t(h - 1 - y) * row], &data[size_t(y) * row], row);
+    }
+    return texture;
+}
+
+void Texture::SetPixels(int x, int y, int w, int h, const uint8_t* rgba) {
+    if (!rgba || w <= 0 || h <= 0) return;
+    const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);
+    const int y0 = std::max(y, 0), y1 = std::min(y + h, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int ty = y0; ty < y1; ++ty) {
+        const uint8_t* src = rgba + (size_t(ty - y) * size_t(w) + size_t(x0 - x)) * 4;
+        std::memcpy(&pixels_[(size_t(ty) * size_t(width_) + size_t(x0)) * 4], src, size_t(x1 - x0) * 4);
+    }
+}
+
+std::vector<uint8_t> Texture::GetPixels(int x, int y, int w, int h) const {
+    std::vector<uint8_t> out(size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4, 0);
+    const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);
+    const int y0 = std::max(y, 0), y1 = std::min(y + h, height_);
+    for (int ty = y0; ty < y1 && x0 < x1; ++ty) {
+        std::memcpy(&out[(size_t(ty - y) * size_t(w) + size_t(x0 - x)) * 4],
+                    &pixels_[(size_t(ty) * size_t(width_) + size_t(x0)) * 4], size_t(x1 - x0) * 4);
+    }
+    return out;
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+}  // namespace eng
