@@ -1,0 +1,115 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+
+namespace eng {
+
+HEAP_COMPONENT(Canvas);
+
+namespace {
+std::vector<std::string>& SortingLayers() {
+    static std::vector<std::string> layers = {"Default", "UI"};
+    return layers;
+}
+}  // namespace
+
+void Canvas::Reflect(Reflector& r) {
+    r.Field("renderMode", &Canvas::renderMode);
+    r.Ref("worldCamera", &Canvas::worldCamera);
+    r.Field("sortingLayerName", &Canvas::sortingLayerName);
+    r.Field("sortingOrder", &Canvas::sortingOrder);
+    r.Field("planeDistance", &Canvas::planeDistance);
+    r.Field("overrideSorting", &Canvas::overrideSorting);
+}
+
+void Canvas::Awake() {
+    if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    if (isRootCanvas()) UpdatePlacement();
+}
+
+bool Canvas::isRootCanvas() const {
+    if (overrideSorting) return true;
+    for (Transform* p = transform().parent(); p; p = p->parent())
+        if (p->gameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+    for (Transform* t = &transform(); t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) return c;
+    return this;
+}
+
+float Canvas::scaleFactor() const {
+    const CanvasScaler* s = gameObject()->GetComponent<CanvasScaler>();
+    return s ? s->ComputeScaleFactor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) : 1.0f;
+}
+
+Vec2 Canvas::canvasSize() const {
+    return Vec2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())} / scaleFactor();
+}
+
+Vec2 Canvas::WorldToScreen(Vec3 world) const {
+    const Vec3 local = transform().InverseTransformPoint(world);
+    const Vec2 half{Screen::width() * 0.5f, Screen::height() * 0.5f};
+    return Vec2{local.x, local.y} * scaleFactor() + half;
+}
+
+Vec3 Canvas::ScreenToWorld(Vec2 screen) const {
+    const Vec2 half{Screen::width() * 0.5f, Screen::height() * 0.5f};
+    const Vec2 local = (screen - half) / scaleFactor();
+    return transform().TransformPoint({local.x, local.y, 0});
+}
+
+void Canvas::UpdatePlacement() {
+    if (!isRootCanvas()) return;
+    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+    Transform& t = transform();
+    Camera* cam = worldCamera.Get();
+    Vec3 position, unitX;
+    Quat rotation = Rotation::Identity();
+    if (renderMode == RenderMode::ScreenSpaceCamera && cam) {
+        // Unity's screen-space-camera canvas: a plane facing the camera at planeDistance,
+        // one canvas unit covering scaleFactor screen pixels.
+        position = cam->ScreenToWorldPoint({sw * 0.5f, sh * 0.5f, planeDistance});
+        unitX = cam->ScreenToWorldPoint({sw * 0.5f + 1, sh * 0.5f, planeDistance}) - position;
+        rotation = cam->transform().rotation();
+    } else {
+        position = {sw * 0.5f, sh * 0.5f, 0};
+        unitX = {1, 0, 0};
+    }
+    const float worldPerUnit = glm::length(unitX) * scaleFactor();
+    t.SetPosition(position);
+    t.SetRotation(rotation);
+    const Vec3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3{1.0f};
+    t.SetLocalScale(Vec3{worldPerUnit} / parentScale);
+}
+
+int Canvas::sortingLayerValue() const {
+    const auto& layers = SortingLayers();
+    const auto it = std::find(layers.begin(), layers.end(), sortingLayerName);
+    return it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
+}
+
+void Canvas::SetSortingLayers(std::vector<std::string> names) { SortingLayers() = std::move(names); }
+
+std::vector<Canvas*> Canvas::SortedRootCanvases() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : Scene::FindObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    // Stable: canvases of equal order keep scene (hierarchy) order.
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingLayerValue() != b->sortingLayerValue()) return a->sortingLayerValue() < b->sortingLayerValue();
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,22 @@
+#pragma once
+// Sizes its element to the preferred size of the Text (or the native size of the Image) on the
+// same object, per axis. The layout pass runs it every frame; LayoutRebuilder runs it at once.
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
+
+namespace eng {
+
+enum class FitMode { Unconstrained, PreferredSize };
+
+class ContentSizeFitter : public Component {
+public:
+    static void Reflect(Reflector& r);
+
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::PreferredSize;
+
+    // Applies the preferred size now (width first, so a wrapped height sees the new width).
+    void Fit();
+};
+
+}  // namespace eng

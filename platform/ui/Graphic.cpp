@@ -1,0 +1,28 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace eng {
+
+void Graphic::Reflect(Reflector& r) {
+    r.Field("color", &Graphic::color);
+    r.Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+void Graphic::Awake() {
+    if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Graphic::BuildMesh(UiMesh& mesh) {
+    mesh.Clear();
+    PopulateMesh(mesh);
+    if (meshModifier) meshModifier(mesh);
+}
+
+RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+
+Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+
+}  // namespace eng

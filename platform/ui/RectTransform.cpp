@@ -1,0 +1,111 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace eng {
+
+HEAP_COMPONENT(RectTransform);
+
+void RectTransform::Reflect(Reflector& r) {
+    r.Field("anchorMin", &RectTransform::anchorMin_);
+    r.Field("anchorMax", &RectTransform::anchorMax_);
+    r.Field("pivot", &RectTransform::pivot_);
+    r.Field("anchoredPosition", &RectTransform::anchoredPosition_);
+    r.Field("sizeDelta", &RectTransform::sizeDelta_);
+}
+
+void RectTransform::Awake() {
+    applied_ = false;
+    ApplyLayout();
+}
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform().parent();
+    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::ParentRect() const {
+    RectTransform* p = parentRect();
+    return p ? p->rect() : Rect{};
+}
+
+Vec2 RectTransform::AnchorReference(const Rect& pr) const {
+    const Vec2 a{Mathf::LerpUnclamped(anchorMin_.x, anchorMax_.x, pivot_.x),
+                 Mathf::LerpUnclamped(anchorMin_.y, anchorMax_.y, pivot_.y)};
+    return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+}
+
+Rect RectTransform::rect() const {
+    Vec2 size;
+    if (const Canvas* c = gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+        size = c->canvasSize();
+    } else {
+        const Rect pr = ParentRect();
+        size = Vec2{pr.width * (anchorMax_.x - anchorMin_.x), pr.height * (anchorMax_.y - anchorMin_.y)} + sizeDelta_;
+    }
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+    const Vec3 lp = transform().localPosition();
+    return Vec2{lp.x, lp.y} - AnchorReference(applied_ ? appliedParent_ : ParentRect());
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    anchoredPosition_ = v;
+    const Rect pr = ParentRect();
+    const Vec2 p = AnchorReference(pr) + v;
+    const Vec3 lp = transform().localPosition();
+    transform().SetLocalPosition({p.x, p.y, lp.z});
+    appliedParent_ = pr;
+    applied_ = true;
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+    const Vec2 ap = anchoredPosition();
+    anchorMin_ = v;
+    SetAnchoredPosition(ap);
+}
+
+void RectTransform::SetAnchorMax(Vec2 v) {
+    const Vec2 ap = anchoredPosition();
+    anchorMax_ = v;
+    SetAnchoredPosition(ap);
+}
+
+void RectTransform::SetPivot(Vec2 v) {
+    const Vec2 ap = anchoredPosition();
+    pivot_ = v;
+    SetAnchoredPosition(ap);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const Rect pr = ParentRect();
+    const int i = axis == Axis::Horizontal ? 0 : 1;
+    const float parentSize = i == 0 ? pr.width : pr.height;
+    sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+}
+
+void RectTransform::GetWorldCorners(Vec3 corners[4]) const {
+    const Rect r = rect();
+    const Transform& t = transform();
+    corners[0] = t.TransformPoint({r.xMin(), r.yMin(), 0});
+    corners[1] = t.TransformPoint({r.xMin(), r.yMax(), 0});
+    corners[2] = t.TransformPoint({r.xMax(), r.yMax(), 0});
+    corners[3] = t.TransformPoint({r.xMax(), r.yMin(), 0});
+}
+
+void RectTransform::ApplyLayout() {
+    if (const Canvas* c = gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) return;
+    const Rect pr = ParentRect();
+    if (!applied_) {
+        SetAnchoredPosition(anchoredPosition_);
+        return;
+    }
+    anchoredPosition_ = anchoredPosition();  // follows moves made through the Transform
+    if (!(pr == appliedParent_)) SetAnchoredPosition(anchoredPosition_);
+}
+
+}  // namespace eng

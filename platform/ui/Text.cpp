@@ -1,0 +1,126 @@
+#include "platform/ui/Text.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace eng {
+
+HEAP_COMPONENT(Text);
+
+namespace {
+std::shared_ptr<Font>& FontSlot() {
+    static std::shared_ptr<Font> f;
+    return f;
+}
+struct PageCopy {
+    std::shared_ptr<Texture> texture;
+    uint64_t version = 0;
+};
+std::vector<PageCopy>& Pages() {
+    static std::vector<PageCopy> pages;
+    return pages;
+}
+}  // namespace
+
+void Text::Reflect(Reflector& r) {
+    Graphic::Reflect(r);
+    r.Field("text", &Text::text);
+    r.Field("fontSize", &Text::fontSize);
+    r.Field("alignment", &Text::alignment);
+    r.Field("wrap", &Text::wrap);
+    r.Field("lineSpacing", &Text::lineSpacing);
+    r.Field("outline", &Text::outline);
+    r.Field("shadow", &Text::shadow);
+    r.Field("effectColor", &Text::effectColor);
+    r.Field("effectDistance", &Text::effectDistance);
+}
+
+void Text::SetFont(std::shared_ptr<Font> f) {
+    FontSlot() = std::move(f);
+    Pages().clear();
+}
+
+std::shared_ptr<Font> Text::font() {
+    if (!FontSlot()) FontSlot() = Font::Default();
+    return FontSlot();
+}
+
+std::shared_ptr<Texture> Text::PageTexture(int page) {
+    auto f = font();
+    if (!f || page < 0 || page >= f->atlas().pageCount()) return nullptr;
+    auto& pages = Pages();
+    if (static_cast<int>(pages.size()) <= page) pages.resize(page + 1);
+    PageCopy& copy = pages[page];
+    const GlyphAtlas& atlas = f->atlas();
+    if (!copy.texture) copy.texture = Texture::Create(atlas.pageSize(), atlas.pageSize());
+    if (copy.version != atlas.PageVersion(page)) {
+        // The atlas is top-down, textures bottom-up: flip rows so v = 1 is the atlas's top.
+        static std::vector<uint8_t> rgba;
+        atlas.CopyPageRgba(page, rgba);
+        const int n = atlas.pageSize();
+        std::vector<uint8_t> flipped(rgba.size());
+        for (int y = 0; y < n; ++y)
+            std::copy_n(&rgba[static_cast<size_t>(n - 1 - y) * n * 4], n * 4, &flipped[static_cast<size_t>(y) * n * 4]);
+        copy.texture->SetPixels(0, 0, n, n, flipped.data());
+        copy.texture->Apply();
+        copy.version = atlas.PageVersion(page);
+    }
+    return copy.texture;
+}
+
+TextSettings Text::Settings(float pixelsPerUnit) const {
+    TextSettings s;
+    const Rect r = rectTransform()->rect();
+    s.fontSize = fontSize;
+    s.pixelsPerUnit = pixelsPerUnit;
+    s.wrapWidth = wrap ? r.width : 0;
+    s.boxWidth = r.width;
+    s.boxHeight = r.height;
+    const int a = static_cast<int>(alignment);
+    s.horizontal = static_cast<HorizontalAlign>(a % 3);
+    s.vertical = static_cast<VerticalAlign>(a / 3);
+    s.lineSpacing = lineSpacing;
+    s.outlineWidth = outline ? effectDistance : 0;
+    return s;
+}
+
+float Text::preferredWidth() const {
+    auto f = font();
+    if (!f) return 0;
+    TextSettings s = Settings(1);
+    s.wrapWidth = 0;
+    return TextLayout::Measure(*f, text, s).width();
+}
+
+float Text::preferredHeight() const {
+    auto f = font();
+    return f ? TextLayout::Measure(*f, text, Settings(1)).height() : 0;
+}
+
+void Text::PopulateMesh(UiMesh& mesh) {
+    auto f = font();
+    if (!f) return;
+    Canvas* c = canvas();
+    const float ppu = c ? c->rootCanvas()->scaleFactor() * transform().lossyScale().x /
+                              std::max(1e-6f, c->rootCanvas()->transform().lossyScale().x)
+                        : 1.0f;
+    layout_ = TextLayout::Build(*f, text, Settings(ppu));
+    const Rect r = rectTransform()->rect();
+    auto emit = [&](Vec2 offset, Color col, bool outlines) {
+        for (const GlyphQuad& q : layout_.quads()) {
+            if (q.outline != outlines) continue;
+            mesh.SetTexture(PageTexture(q.page));
+            // Atlas v grows downward; the page texture is flipped, so v' = 1 - v.
+            mesh.AddRect({r.x + q.x0 + offset.x, r.y + q.y0 + offset.y, q.x1 - q.x0, q.y1 - q.y0},
+                         {q.u0, 1 - q.v1, q.u1 - q.u0, q.v1 - q.v0}, col);
+        }
+    };
+    if (shadow) emit({effectDistance, -effectDistance}, effectColor, false);
+    if (outline) emit({0, 0}, effectColor, true);
+    emit({0, 0}, color, false);
+}
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+// A text element: UTF-8 text laid out with the shared font chain in the element's rectangle,
+// with size, colour (alpha included), alignment, wrapping, line spacing and an outline or a
+// drop shadow for legibility on colour.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/text/TextLayout.h"
+#include "platform/ui/Graphic.h"
+
+namespace eng {
+
+class Texture;
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                        LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+public:
+    static void Reflect(Reflector& r);
+
+    // --- content and style ---
+    std::string text;
+    float fontSize = 40;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;         // wrap at the rectangle's width; false: lines run past it
+    float lineSpacing = 1;
+    bool outline = false;     // drawn under the glyphs, `effectDistance` units wide
+    bool shadow = false;      // a copy offset by (effectDistance, -effectDistance)
+    Color effectColor{0, 0, 0, 0.5f};
+    float effectDistance = 4;
+
+    // --- measuring ---
+    // Size the text needs: its natural width and, wrapped at the current width, its height.
+    float preferredWidth() const;
+    float preferredHeight() const;
+    // The layout of the last mesh build (caret placement reads it).
+    const TextLayout& lastLayout() const { return layout_; }
+
+    // The font every Text draws with (the default chain unless set, for tests).
+    static void SetFont(std::shared_ptr<Font> font);
+    static std::shared_ptr<Font> font();
+    // The atlas page as a texture the renderer can draw, updated when the page changed.
+    static std::shared_ptr<Texture> PageTexture(int page);
+
+protected:
+    void PopulateMesh(UiMesh& mesh) override;
+
+private:
+    TextSettings Settings(float pixelsPerUnit) const;
+    TextLayout layout_;
+};
+
+}  // namespace eng

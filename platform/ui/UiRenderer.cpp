@@ -1,0 +1,51 @@
+#include "platform/ui/UiRenderer.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiTree_internal.h"
+
+namespace eng {
+
+int UiRenderer::SortKey(const Canvas& c) { return c.sortingLayerValue() * 100000 + c.sortingOrder; }
+
+void UiRenderer::AfterLateUpdate() {
+    if (!target_) return;
+    ui_internal::LayoutAll();
+    for (Canvas* c : Canvas::SortedRootCanvases()) SubmitCanvas(*c);
+}
+
+void UiRenderer::SubmitCanvas(Canvas& root) {
+    std::vector<ui_internal::GraphicEntry> entries;
+    ui_internal::CollectGraphics(root, entries);
+    const Camera* cam = root.renderMode == RenderMode::ScreenSpaceCamera ? root.worldCamera.Get() : nullptr;
+    target_->BeginCanvas(cam, SortKey(root));
+    const Mat4 toRoot = root.transform().worldToLocalMatrix();
+    const float scale = root.scaleFactor();
+    const Vec2 half{Screen::width() * 0.5f, Screen::height() * 0.5f};
+    for (const auto& e : entries) {
+        Graphic& g = *e.graphic;
+        const float alpha = CanvasGroup::EffectiveAlpha(g.transform());
+        if (alpha <= 0) continue;
+        g.BuildMesh(mesh_);
+        if (mesh_.indices.empty()) continue;
+        const Mat4 m = toRoot * g.transform().localToWorldMatrix();
+        screen_.resize(mesh_.vertices.size());
+        for (size_t i = 0; i < mesh_.vertices.size(); ++i) {
+            const UiVertex& v = mesh_.vertices[i];
+            const Vec4 p = m * Vec4{v.position.x, v.position.y, 0, 1};
+            Color col = v.color;
+            col.a *= alpha;
+            screen_[i] = {Vec2{p.x, p.y} * scale + half, v.uv, col};
+        }
+        for (const UiMesh::Batch& b : mesh_.batches)
+            target_->Draw(b.texture, screen_, std::span<const uint32_t>(mesh_.indices).subspan(b.firstIndex, b.indexCount),
+                          e.clipped ? &e.clip : nullptr);
+    }
+    target_->EndCanvas();
+}
+
+}  // namespace eng

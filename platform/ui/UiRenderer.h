@@ -1,0 +1,33 @@
+#pragma once
+// Draws every active root canvas into a Renderer2D queue, back to front, each with its camera
+// and order: graphics in hierarchy order, group alpha applied, RectMask clips as clip
+// rectangles. A WorldSystem: submits in AfterLateUpdate, after the frame's layout pass.
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/render/Renderer2D.h"
+#include "platform/ui/UiMesh.h"
+
+namespace eng {
+
+class Canvas;
+
+class UiRenderer : public WorldSystem {
+public:
+    // `target` must outlive the system (the render system's queue).
+    explicit UiRenderer(Renderer2D* target) : target_(target) {}
+
+    void AfterLateUpdate() override;
+    // Submits one root canvas now.
+    void SubmitCanvas(Canvas& root);
+
+    // Sorting layers go before orders: one key for the renderer's per-camera sort.
+    static int SortKey(const Canvas& c);
+
+private:
+    Renderer2D* target_;
+    UiMesh mesh_;
+    std::vector<Vertex2D> screen_;
+};
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTree_internal.h"
+
+namespace eng::ui_internal {
+namespace {
+
+void Collect(Transform& t, Canvas& root, bool clipped, Rect clip, std::vector<GraphicEntry>& out) {
+    SceneObject* obj = t.gameObject();
+    if (!obj->activeInHierarchy()) return;
+    if (Canvas* c = obj->GetComponent<Canvas>(); c && c != &root && c->isRootCanvas()) return;
+    if (RectMask* m = obj->GetComponent<RectMask>(); m && m->isActiveAndEnabled()) {
+        const Rect r = m->ScreenRect();
+        if (clipped) {
+            const float x0 = std::max(r.xMin(), clip.xMin()), y0 = std::max(r.yMin(), clip.yMin());
+            const float x1 = std::min(r.xMax(), clip.xMax()), y1 = std::min(r.yMax(), clip.yMax());
+            clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        } else {
+            clip = r;
+        }
+        clipped = true;
+    }
+    for (Graphic* g : obj->GetComponents<Graphic>())
+        if (g->isActiveAndEnabled()) out.push_back({g, clipped, clip});
+    for (int i = 0; i < t.childCount(); ++i) Collect(*t.GetChild(i), root, clipped, clip, out);
+}
+
+void Layout(Transform& t, Canvas& root) {
+    SceneObject* obj = t.gameObject();
+    if (!obj->activeInHierarchy()) return;
+    if (Canvas* c = obj->GetComponent<Canvas>(); c && c != &root && c->isRootCanvas()) return;
+    if (RectTransform* rt = obj->GetComponent<RectTransform>()) {
+        if (ContentSizeFitter* f = obj->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->Fit();
+        rt->ApplyLayout();
+    }
+    for (int i = 0; i < t.childCount(); ++i) Layout(*t.GetChild(i), root);
+}
+
+}  // namespace
+
+void CollectGraphics(Canvas& root, std::vector<GraphicEntry>& out) {
+    Collect(root.transform(), root, false, {}, out);
+}
+
+void LayoutCanvas(Canvas& root) {
+    root.UpdatePlacement();
+    Layout(root.transform(), root);
+}
+
+void LayoutAll() {
+    for (Canvas* c : Canvas::SortedRootCanvases()) LayoutCanvas(*c);
+}
+
+}  // namespace eng::ui_internal

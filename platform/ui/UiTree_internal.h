@@ -1,0 +1,29 @@
+#pragma once
+// Walks of a root canvas's tree shared by drawing and hit testing. No promises beyond that.
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+class Canvas;
+class Graphic;
+class Transform;
+
+namespace ui_internal {
+
+struct GraphicEntry {
+    Graphic* graphic;
+    bool clipped;
+    Rect clip;  // screen pixels, when clipped
+};
+
+// Active, enabled graphics of the canvas in draw order (parents first, siblings in order),
+// stopping at nested canvases that sort on their own.
+void CollectGraphics(Canvas& root, std::vector<GraphicEntry>& out);
+// Runs the layout pass under a root canvas: placement, size fitters, anchored positions.
+void LayoutCanvas(Canvas& root);
+// Layout for every active root canvas.
+void LayoutAll();
+
+}  // namespace ui_internal
+}  // namespace eng
