@@ -16,7 +16,7 @@ enum class PrefDurability {
     // Synced to the device (SQLite synchronous FULL): survives a killed process and a power cut.
     Synced,
     // Handed to the operating system (synchronous NORMAL): survives a killed process; a power
-    // cut may lose the last writes, never the file. About 7x cheaper; see bench_prefs.
+    // cut may lose the last writes, never the file. Several times cheaper; see bench_prefs.
     ProcessSafe,
 };
 
