@@ -41,8 +41,11 @@ struct FieldInfo {
     std::function<void(Component& target, const Component& source)> copy;
     // For Ref fields: rewrites targets through the map.
     std::function<void(Component&, const RefRemap&)> remap;
-    // Writes the field as JSON (values only; refs write null). May be empty.
+    // Writes a value field as JSON. Empty for types without JSON conversion.
     std::function<Json(const Component&)> save;
+    // For Ref fields: the live targets (nullptr for empty or dead entries); a list when isList.
+    std::function<std::vector<RefTarget*>(const Component&)> targets;
+    bool isList = false;
 };
 
 class Reflector {
@@ -184,6 +187,10 @@ void Reflector::Ref(const char* name, eng::Ref<T> C::*member) {
         auto& field = static_cast<C&>(target).*member;
         field = Remapped(field, map);
     };
+    f.targets = [member](const Component& source) {
+        T* t = (static_cast<const C&>(source).*member).Get();
+        return std::vector<RefTarget*>{t ? static_cast<RefTarget*>(t) : nullptr};
+    };
     fields_.push_back(std::move(f));
 }
 
@@ -232,6 +239,15 @@ void Reflector::Ref(const char* name, std::vector<eng::Ref<T>> C::*member) {
     };
     f.remap = [member](Component& target, const RefRemap& map) {
         for (auto& r : static_cast<C&>(target).*member) r = Remapped(r, map);
+    };
+    f.isList = true;
+    f.targets = [member](const Component& source) {
+        std::vector<RefTarget*> out;
+        for (const auto& r : static_cast<const C&>(source).*member) {
+            T* t = r.Get();
+            out.push_back(t ? static_cast<RefTarget*>(t) : nullptr);
+        }
+        return out;
     };
     fields_.push_back(std::move(f));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Game time, read from the active World (zero when there is none). Game code takes time only
 // from here: in fixed steps deltaTime() is the fixed delta, as in Unity.
+#include "platform/core/Screen.h"  // Screen sizes travel with the clocks
+
 #include <cstdint>
 
 namespace eng {
@@ -24,14 +26,6 @@ public:
     static void SetTimeScale(float scale);  // 0 pauses scaled time; routines on WaitForSeconds wait
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);  // the app's loop paces itself by this; -1: no cap
-};
-
-// The screen in pixels, set by the window or by the headless size.
-class Screen {
-public:
-    static int width();
-    static int height();
-    static void SetSize(int width, int height);
 };
 
 }  // namespace eng

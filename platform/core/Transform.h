@@ -79,6 +79,9 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    friend class Component;
+    friend class TemplateBuilder;
+    friend struct SceneObjectAccess;
     Transform(SceneObject* owner, std::shared_ptr<Liveness> liveness);
     void Touch() { ++ownChanges_; }
     std::vector<std::unique_ptr<SceneObject>>& SiblingList() const;

@@ -129,7 +129,6 @@ private:
     int64_t frameCount_ = 0;
     float timeScale_ = 1;
     int targetFrameRate_ = -1;
-    bool inFixedStep_ = false;  // Time::deltaTime() reads the fixed delta while true
 };
 
 }  // namespace eng
