@@ -52,7 +52,6 @@ TEST(EventSystem, TheTopMostHitFollowsSortingOrderThenHierarchyAndSkipsWhatCanno
     front->gameObject()->SetActive(false);
     backLater->gameObject()->SetActive(false);
     EXPECT_EQ(HitName(p), "Back");
-    EXPECT_TRUE(EventSystem::IsPointerOverUI() || true);
     back->SetEnabled(false);
     EXPECT_EQ(HitName(p), "");
 }

@@ -22,8 +22,8 @@ TEST(RectTransform, AnchorsPivotsAndTheScalerPlaceElementsOnBothScreenShapes) {
     };
     // Match width: the canvas is 1080 wide on both; the tall phone gets a taller canvas.
     const Case cases[] = {
-        {540, 960, 0.5f, {540 - 10 - 100, 960 - 15 - 50, 100, 50}, {10, 0, 520, 960}, {270 - 25 + 50, 480 - 25, 50, 50}},
-        {1080, 2340, 1.0f, {1080 - 20 - 200, 2340 - 30 - 100, 200, 100}, {20, 0, 1040, 2340}, {540 - 50 + 100, 1170 - 50, 100, 100}},
+        {540, 960, 0.5f, {540 - 10 - 100, 960 - 15 - 50, 100, 50}, {10, 0, 520, 960}, {270 + 50, 480 - 25, 50, 50}},
+        {1080, 2340, 1.0f, {1080 - 20 - 200, 2340 - 30 - 100, 200, 100}, {20, 0, 1040, 2340}, {540 + 100, 1170 - 50, 100, 100}},
     };
     for (const Case& c : cases) {
         UiFixture ui(c.w, c.h);
