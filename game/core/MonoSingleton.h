@@ -43,7 +43,9 @@ T* MonoSingleton<T>::Instance() {
     }
 
     const std::string name = ClassName(typeid(T));
-    if (eng::SceneObject* holder = eng::SceneObject::Find(name)) {
+    // An object destroyed this frame is on its way out and does not block a new instance.
+    eng::SceneObject* holder = eng::SceneObject::Find(name);
+    if (holder != nullptr && !holder->isDestroyed()) {
         eng::Log::Error("场景中单例物体所挂载的物体" + holder->name());
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "game/core/EventManager.h"
 #include "game/data/QelData.h"
 #include "game/data/StoredValue_internal.h"
+#include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 
 namespace GameMain::Runtime {
@@ -18,8 +19,9 @@ namespace {
 
 using HubEvent = MulticastEvent<void()> EventManager::*;
 
-// Raisers test for listeners first; with no hub there is nobody to tell.
+// Raisers test for listeners first. Without a scene (tools, plain store edits) nobody listens.
 void RaiseOnHub(HubEvent event) {
+    if (eng::World::Active() == nullptr) return;
     EventManager* hub = EventManager::Instance();
     if (hub != nullptr && !(hub->*event).Empty()) (hub->*event).Raise();
 }

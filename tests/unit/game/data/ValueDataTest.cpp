@@ -180,3 +180,19 @@ TEST(ThemeType, NamesReadBackToTheirThemes) {
 
 }  // namespace
 }  // namespace GameMain::Runtime
+
+namespace GameMain::Runtime {
+namespace {
+
+TEST(ValueDataWithoutAScene, WritesStoreTheValueAndRaiseNothing) {
+    auto store = eng::PrefStore::OpenInMemory();
+    eng::Prefs::Install(store.get());
+    ValueData::SetGold(4.0f);
+    ValueData::SetCurrentTheme(ThemeType::Sky);
+    EXPECT_EQ(ValueData::gold(), 4.0f);
+    EXPECT_EQ(ValueData::CurrentTheme(), ThemeType::Sky);
+    eng::Prefs::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace GameMain::Runtime
