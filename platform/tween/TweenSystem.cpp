@@ -1,5 +1,6 @@
 #include "platform/tween/TweenSystem.h"
 
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/tween/TweenRecord_internal.h"
@@ -87,9 +88,7 @@ TweenSystem* TweenSystem::Active() {
     return live.empty() ? nullptr : live.back();
 }
 
-void TweenSystem::AfterUpdate() {
-    if (World* world = World::Active()) Step(world->deltaTime(), world->unscaledDeltaTime());
-}
+void TweenSystem::AfterUpdate() { Step(Time::deltaTime(), Time::unscaledDeltaTime()); }
 
 void TweenSystem::Step(float deltaTime, float unscaledDeltaTime) {
     HEAP_ASSERT(!stepping_, "TweenSystem::Step called from a tween callback; let the frame loop step it");

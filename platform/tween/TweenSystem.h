@@ -29,7 +29,7 @@ public:
     static TweenSystem* Active();
 
     // --- stepping ---
-    // The frame hook: Step with the active World's deltas.
+    // The frame hook: Step with Time's deltas.
     void AfterUpdate() override;
     // Advances every playing tween by `deltaTime` (or `unscaledDeltaTime` for SetUpdate(true)).
     // Tweens made during the step start moving in the next one.
