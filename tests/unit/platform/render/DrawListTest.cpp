@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "platform/render/Highlighter.h"
+
+namespace eng {
+
+TEST(DrawList, CamerasDrawInDepthOrderAndOnlyTheLayersOfTheirMask) {
+    RenderFixture f;
+    SceneObject* item = MakeBox("item", {0, 0, 5}, 8);
+    SceneObject* ui = MakeBox("panel", {0, 0, 5}, 5);
+    Camera* uiCamera = MakeCamera("ui", {0, 0, 0}, true);
+    uiCamera->SetDepth(1);
+    uiCamera->SetCullingMask(1u << 5);
+    uiCamera->SetClearFlags(CameraClearFlags::Depth);
+    Camera* main = MakeCamera("main", {0, 0, 0});
+    main->SetDepth(-1);
+    main->SetCullingMask(~(1u << 5));
+    f.Step();
+
+    const DrawList& list = f.render->lastDrawList();
+    ASSERT_EQ(list.passes.size(), 2u);
+    EXPECT_EQ(list.passes[0].camera, main);
+    EXPECT_EQ(list.passes[1].camera, uiCamera);
+    EXPECT_EQ(f.MeshesInPass(0), std::vector<uint64_t>{item->GetComponent<MeshRenderer>()->id()});
+    EXPECT_EQ(f.MeshesInPass(1), std::vector<uint64_t>{ui->GetComponent<MeshRenderer>()->id()});
+}
+
+TEST(DrawList, DisabledRenderersAndObjectsOutsideTheViewAreNotDrawn) {
+    RenderFixture f;
+    MakeCamera("main", {0, 0, 0});
+    SceneObject* seen = MakeBox("seen", {0, 0, 5});
+    MakeBox("behind", {0, 0, -5});
+    MakeBox("far side", {200, 0, 5});
+    SceneObject* off = MakeBox("off", {0.5f, 0, 6});
+    off->GetComponent<MeshRenderer>()->SetEnabled(false);
+    f.Step();
+    EXPECT_EQ(f.MeshesInPass(0), std::vector<uint64_t>{seen->GetComponent<MeshRenderer>()->id()});
+}
+
+TEST(DrawList, MeshesAreSortedFrontToBack) {
+    RenderFixture f;
+    MakeCamera("main", {0, 0, 0});
+    SceneObject* far = MakeBox("far", {0, 0, 9});
+    SceneObject* near = MakeBox("near", {0, 0, 3});
+    f.Step();
+    EXPECT_EQ(f.MeshesInPass(0), (std::vector<uint64_t>{near->GetComponent<MeshRenderer>()->id(),
+                                                         far->GetComponent<MeshRenderer>()->id()}));
+}
+
+TEST(DrawList, AnItemAboveAFlatFloorCastsOneSoftShadowOnIt) {
+    RenderFixture f;
+    Camera* camera = MakeCamera("main", {0, 8, -6});
+    camera->transform().SetEulerAngles({50, 0, 0});
+    MakeBox("floor", {0, -0.01f, 0}, 0, {10, 0.02f, 10});
+    SceneObject* item = MakeBox("item", {1, 0.6f, 1});
+    f.Step();
+    const DrawList& list = f.render->lastDrawList();
+    ASSERT_EQ(list.shadows.size(), 1u);
+    EXPECT_EQ(list.shadows[0].casterId, item->GetComponent<MeshRenderer>()->id());
+    EXPECT_NEAR(list.shadows[0].center.y, 0.0f, 0.01f);
+    EXPECT_NEAR(list.shadows[0].center.x, 1.0f, 1e-4f);
+    EXPECT_GT(list.shadows[0].opacity, 0.0f);
+}
+
+TEST(Highlighter, OnOffAndFadeOut) {
+    RenderFixture f;
+    MakeCamera("main", {0, 0, 0});
+    SceneObject* item = MakeBox("item", {0, 0, 5});
+    Highlighter* h = item->AddComponent<Highlighter>();
+    f.Step();
+    EXPECT_TRUE(f.render->lastDrawList().outlines.empty());
+
+    h->On(Color{0, 1, 0, 1});
+    f.Step();
+    ASSERT_EQ(f.render->lastDrawList().outlines.size(), 1u);
+    EXPECT_EQ(f.render->lastDrawList().outlines[0].color, (Color{0, 1, 0, 1}));
+
+    h->Off();
+    f.Step();
+    EXPECT_TRUE(f.render->lastDrawList().outlines.empty());
+
+    h->On(Highlighter::DefaultColor());
+    h->FadeOut(0.2f);
+    f.Step(6);  // 0.1 s: half way
+    ASSERT_EQ(f.render->lastDrawList().outlines.size(), 1u);
+    EXPECT_NEAR(f.render->lastDrawList().outlines[0].color.a, 0.5f, 0.05f);
+    f.Step(7);
+    EXPECT_FALSE(h->isOn());
+    EXPECT_TRUE(f.render->lastDrawList().outlines.empty());
+}
+
+class CountsInvisible : public Component {
+public:
+    int calls = 0;
+    void OnBecameInvisible() override { ++calls; }
+};
+
+TEST(Visibility, OnBecameInvisibleRunsOnceWhenTheRendererLeavesEveryCamera) {
+    RenderFixture f;
+    MakeCamera("a", {0, 0, 0});
+    Camera* b = MakeCamera("b", {50, 0, 0});
+    SceneObject* item = MakeBox("item", {0, 0, 5});
+    auto* counter = item->AddComponent<CountsInvisible>();
+    f.Step();
+    EXPECT_TRUE(item->GetComponent<MeshRenderer>()->isVisible());
+
+    item->transform().SetPosition({50, 0, 5});  // out of a, into b
+    f.Step();
+    EXPECT_EQ(counter->calls, 0);
+
+    b->SetEnabled(false);  // now seen by none
+    f.Step(3);
+    EXPECT_EQ(counter->calls, 1);
+    EXPECT_FALSE(item->GetComponent<MeshRenderer>()->isVisible());
+}
+
+TEST(Visibility, AnObjectThatWasNeverSeenIsNotToldItBecameInvisible) {
+    RenderFixture f;
+    MakeCamera("a", {0, 0, 0});
+    SceneObject* item = MakeBox("item", {0, 0, -5});
+    auto* counter = item->AddComponent<CountsInvisible>();
+    f.Step(3);
+    EXPECT_EQ(counter->calls, 0);
+}
+
+TEST(Renderer2D, CanvasesDrawAfterTheirCamerasPassBySortingOrderAndOrphansLast) {
+    RenderFixture f;
+    Camera* camera = MakeCamera("ui", {0, 0, 0}, true);
+    const Vertex2D quad[3] = {{{0, 0}, {0, 0}, Color::White()}, {{10, 0}, {1, 0}, Color::White()},
+                              {{0, 10}, {0, 1}, Color::White()}};
+    const uint32_t tri[3] = {0, 1, 2};
+    Renderer2D& ui = f.render->ui();
+    ui.BeginCanvas(camera, 5);
+    ui.Draw(nullptr, quad, tri);
+    ui.BeginCanvas(camera, 1);
+    ui.Draw(nullptr, quad, tri);
+    ui.BeginCanvas(nullptr, 0);
+    ui.Draw(nullptr, quad, tri);
+    ui.EndCanvas();
+    f.Step();
+    const DrawList& list = f.render->lastDrawList();
+    ASSERT_EQ(list.passes.size(), 2u);
+    EXPECT_EQ(list.passes[0].canvases, (std::vector<uint32_t>{1, 0}));
+    EXPECT_EQ(list.passes[1].camera, nullptr);
+    EXPECT_EQ(list.passes[1].canvases, (std::vector<uint32_t>{2}));
+    EXPECT_TRUE(ui.canvases().empty()) << "the queue is emptied after each frame";
+}
+
+}  // namespace eng

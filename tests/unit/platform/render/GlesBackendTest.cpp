@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "platform/render/GlesRenderDevice.h"
+#include "platform/render/Highlighter.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Window.h"
+
+namespace eng {
+namespace {
+
+// One hidden window for every GL test; nullptr (and the reason) when no context can be made.
+Window* SharedWindow(std::string& why) {
+    static std::string error;
+    static std::unique_ptr<Window> window = [] {
+        Window::ChooseHeadlessVideoDriver();
+        WindowOptions options;
+        options.hidden = true;
+        options.vsync = false;
+        return Window::Open(options, error);
+    }();
+    why = error;
+    return window.get();
+}
+
+#define REQUIRE_GL(windowVar)                                              \
+    std::string whyNoGl;                                                   \
+    Window* windowVar = SharedWindow(whyNoGl);                             \
+    if (!windowVar) GTEST_SKIP() << "no GL ES context: " << whyNoGl;
+
+// A small scene with two cameras, layers, an outline, a shadow, particles and canvases.
+void BuildScene(std::vector<SceneObject*>& keep) {
+    Camera* main = MakeCamera("main", {0, 6, -6});
+    main->transform().SetEulerAngles({45, 0, 0});
+    main->SetMainCamera(true);
+    Camera* ui = MakeCamera("ui", {100, 0, 0}, true);
+    ui->SetDepth(1);
+    ui->SetClearFlags(CameraClearFlags::Depth);
+    ui->SetCullingMask(1u << 5);
+    main->SetCullingMask(~(1u << 5));
+    keep.push_back(MakeBox("floor", {0, -0.01f, 0}, 0, {10, 0.02f, 10}));
+    keep.push_back(MakeBox("a", {-1, 0.5f, 0}, 8));
+    keep.push_back(MakeBox("b", {1, 0.5f, 1}, 8));
+    keep.push_back(MakeBox("panel", {100, 0, 5}, 5));
+    keep[1]->AddComponent<Highlighter>()->On(Highlighter::DefaultColor());
+    SceneObject* puff = SceneObject::Create("puff");
+    puff->transform().SetPosition({0, 1, 0});
+    puff->AddComponent<ParticleSystem>()->Play();
+}
+
+void SubmitCanvases(Renderer2D& ui) {
+    const Vertex2D tri[3] = {{{10, 10}, {0, 0}, Color::White()}, {{60, 10}, {1, 0}, Color::White()},
+                             {{10, 60}, {0, 1}, Color::White()}};
+    const uint32_t idx[3] = {0, 1, 2};
+    ui.BeginCanvas(Camera::allCameras().back(), 0);
+    ui.Draw(nullptr, tri, idx);
+    ui.BeginCanvas(nullptr, 3);
+    ui.Draw(nullptr, tri, idx);
+    ui.EndCanvas();
+}
+
+}  // namespace
+
+TEST(GlesBackend, IssuesTheSameDrawsAsTheNullBackendForAScene) {
+    REQUIRE_GL(window);
+    std::string error;
+    std::vector<DrawRecord> gles, null;
+    {
+        RenderFixture f(GlesRenderDevice::Create(*window, error));
+        std::vector<SceneObject*> keep;
+        BuildScene(keep);
+        f.Step();
+        SubmitCanvases(f.render->ui());
+        f.Step();
+        gles = f.render->lastRecord();
+    }
+    {
+        RenderFixture f;
+        std::vector<SceneObject*> keep;
+        BuildScene(keep);
+        f.Step();
+        SubmitCanvases(f.render->ui());
+        f.Step();
+        null = f.render->lastRecord();
+    }
+    // Ids differ between the two worlds; compare kinds and order, and that both drew everything.
+    ASSERT_EQ(gles.size(), null.size());
+    for (size_t i = 0; i < gles.size(); ++i) {
+        EXPECT_EQ(gles[i].pass, null[i].pass) << i;
+        EXPECT_EQ(gles[i].kind, null[i].kind) << i;
+    }
+    auto count = [&](DrawKind k) { return std::count_if(gles.begin(), gles.end(), [&](auto& r) { return r.kind == k; }); };
+    EXPECT_EQ(count(DrawKind::Mesh), 4);
+    EXPECT_EQ(count(DrawKind::Outline), 1);
+    EXPECT_EQ(count(DrawKind::Shadow), 2);
+    EXPECT_EQ(count(DrawKind::Canvas), 2);
+    EXPECT_EQ(count(DrawKind::Particles), 1);
+}
+
+TEST(GlesBackend, AScreenPointRayHitsTheObjectDrawnThere) {
+    REQUIRE_GL(window);
+    std::string error;
+    RenderFixture f(GlesRenderDevice::Create(*window, error));
+    Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+    Camera* camera = MakeCamera("main", {0, 0, -6});
+    camera->SetBackgroundColor(Color::Black());
+    SceneObject* box = MakeBox("box", {1.2f, -0.8f, 0});
+    box->GetComponent<MeshRenderer>()->material().SetColor(Color::FromHex("#FF2020"));
+    f.Step();
+
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(f.render->device().ReadPixels(rgba, w, h));
+    auto redAt = [&](Vec3 screen) {
+        const int x = int(screen.x), yTopDown = h - 1 - int(screen.y);
+        return rgba[(size_t(yTopDown) * size_t(w) + size_t(x)) * 4];
+    };
+    const Vec3 onBox = camera->WorldToScreenPoint(box->transform().position());
+    const Ray ray = camera->ScreenPointToRay(onBox);
+    // The ray reaches the box's centre line, and the pixel there shows the box.
+    EXPECT_NEAR(glm::distance(ray.GetPoint(glm::dot(box->transform().position() - ray.origin, ray.direction)),
+                              box->transform().position()),
+                0.0f, 1e-3f);
+    EXPECT_GT(redAt(onBox), 120);
+    EXPECT_LT(redAt(camera->WorldToScreenPoint({-1.5f, 1.5f, 0})), 20) << "background elsewhere";
+}
+
+TEST(GlesBackend, MultisamplingSmoothsEdges) {
+    REQUIRE_GL(window);
+    std::string error;
+    RenderFixture f(GlesRenderDevice::Create(*window, error));
+    Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+    Camera* camera = MakeCamera("main", {0, 0, -6});
+    camera->SetBackgroundColor(Color::Black());
+    SceneObject* box = MakeBox("box", {0, 0, 0});
+    box->transform().SetEulerAngles({0, 0, 20});
+    box->GetComponent<MeshRenderer>()->material().SetUnlit(1.0f);
+    f.Step();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(f.render->device().ReadPixels(rgba, w, h));
+    // A slanted edge leaves pixels between black and full colour.
+    int partial = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4) partial += rgba[i] > 30 && rgba[i] < 220;
+    EXPECT_GT(partial, 50);
+}
+
+TEST(Screenshot, TheNullBackendReportsThatItHasNoPixels) {
+    RenderFixture f;
+    f.Step();
+    std::string error;
+    EXPECT_FALSE(f.render->Screenshot("/tmp/never.png", error));
+    EXPECT_NE(error.find("null"), std::string::npos);
+}
+
+}  // namespace eng
