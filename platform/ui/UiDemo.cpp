@@ -59,7 +59,8 @@ void MakeButton(Transform& parent, const char* text, Vec2 pos, const char* fill,
     lip->type = ImageType::Sliced;
     lip->color = Color::FromHex(edge);
     lip->raycastTarget = false;
-    Image* face = rt->gameObject()->AddComponent<Image>();
+    // The face is a later sibling of the lip so it draws over it.
+    Image* face = Child(rt->transform(), "Face", {0, 0}, {560, 150})->gameObject()->AddComponent<Image>();
     face->sprite = pill;
     face->type = ImageType::Sliced;
     face->color = Color::FromHex(fill);
