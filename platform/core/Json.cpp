@@ -37,6 +37,13 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view origin, st
     }
 }
 
+std::string JsonErrorText(const std::exception& e) {
+    std::string what = e.what();
+    if (what.rfind("[json.exception.", 0) == 0)
+        if (size_t end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
+    return what;
+}
+
 const char* JsonTypeName(const Json& value) {
     switch (value.type()) {
         case Json::value_t::null: return "null";

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ using Json = nlohmann::json;
 std::optional<Json> ParseJson(std::string_view text, std::string_view origin, std::string& error);
 // Line and column (both from 1) of a byte offset in `text`.
 void LineAndColumn(std::string_view text, size_t offset, int& line, int& column);
+// An exception's message without nlohmann's "[json.exception.type_error.302] " prefix.
+std::string JsonErrorText(const std::exception& e);
 // A short name of a value's JSON type ("number", "string", ...), for messages.
 const char* JsonTypeName(const Json& value);
 

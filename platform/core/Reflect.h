@@ -109,7 +109,7 @@ void Reflector::Field(const char* name, M C::*member) {
                 static_cast<C&>(target).*member = std::move(parsed);
                 return true;
             } catch (const std::exception& e) {
-                error = "field \"" + fieldName + "\": " + e.what();
+                error = "field \"" + fieldName + "\": " + JsonErrorText(e);
                 return false;
             }
         } else {

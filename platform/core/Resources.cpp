@@ -164,10 +164,7 @@ std::shared_ptr<void> Resources::LoadConfigErased(std::type_index type, std::str
         S().cache[key] = record;
         return record;
     } catch (const std::exception& e) {
-        std::string what = e.what();
-        if (what.rfind("[json.exception.", 0) == 0)
-            if (size_t end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
-        Fail("Resources: " + file + ": " + what);
+        Fail("Resources: " + file + ": " + JsonErrorText(e));
         return nullptr;
     }
 }

@@ -137,6 +137,8 @@ void SceneObject::RefreshActive() {
 void SceneObject::MarkDestroyed() {
     if (destroyed_) return;
     destroyed_ = true;
+    // No hook runs here: OnDisable comes at the destroy point, from the components' own flags.
+    activeInHierarchy_ = false;
     MarkDead();  // the Transform shares this liveness
     for (const auto& c : components_) c->MarkDestroyed();
     for (const auto& c : transform_.children_) c->MarkDestroyed();

@@ -67,15 +67,8 @@ private:
             it->get_to(out);
             return true;
         } catch (const std::exception& e) {
-            return Fail(Where(objectPath) + "\"" + key + "\": " + Clean(e.what()));
+            return Fail(Where(objectPath) + "\"" + key + "\": " + JsonErrorText(e));
         }
-    }
-
-    static std::string Clean(std::string what) {
-        // nlohmann prefixes "[json.exception.type_error.302] "; the rest is the useful part.
-        if (what.rfind("[json.exception.", 0) == 0)
-            if (size_t end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
-        return what;
     }
 
     std::unique_ptr<SceneObject> BuildObject(const Json& node, Transform* parent, const std::string& parentPath,
@@ -170,7 +163,7 @@ private:
                 continue;
             }
             std::string why;
-            if (!field->load(*c, value, why)) return Fail(Where(path, typeName) + Clean(why));
+            if (!field->load(*c, value, why)) return Fail(Where(path, typeName) + why);
         }
         obj.components_.push_back(std::move(c));
         return true;
