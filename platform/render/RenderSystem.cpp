@@ -122,15 +122,19 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out) {
 
         // Contact shadows: a blob under each caster on the highest flat receiver below it.
         pass.shadows.first = uint32_t(out.shadows.size());
+        std::vector<size_t> receivers;
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (live[i].flat && meshIndexOf[i] >= 0 && live[i].renderer->receiveShadows()) receivers.push_back(i);
+        }
         for (const Live& caster : live) {
+            if (receivers.empty()) break;
             if (caster.flat || !caster.renderer->castShadows() || !OnLayer(mask, caster.renderer->gameObject())) continue;
             const Vec3 c = caster.bounds.center;
             const float bottom = caster.bounds.min().y;
             float bestTop = -1e30f;
             bool found = false;
-            for (size_t i = 0; i < live.size(); ++i) {
+            for (size_t i : receivers) {
                 const Live& r = live[i];
-                if (!r.flat || meshIndexOf[i] < 0 || !r.renderer->receiveShadows()) continue;
                 const Vec3 mn = r.bounds.min(), mx = r.bounds.max();
                 if (c.x < mn.x || c.x > mx.x || c.z < mn.z || c.z > mx.z) continue;
                 const float top = mx.y;
