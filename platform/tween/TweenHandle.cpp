@@ -49,13 +49,12 @@ TweenHandle TweenHandle::SetDelay(float seconds) const {
 
 TweenHandle TweenHandle::SetLoops(int loops, LoopType type) const {
     HEAP_TWEEN_RECORD(r);
-    if (r) {
+    if (r && r->nested) {
+        // Its sequence measured it when it went in.
+        Log::Error("Tween: SetLoops on a tween already inside a sequence; set it before Append");
+    } else if (r) {
         // 0 means once, like 1; anything below -1 means endless, like -1.
         r->loops = loops == 0 ? 1 : std::max(-1, loops);
-        if (r->nested && r->loops < 0) {
-            Log::Warning("Tween: an endless tween inside a sequence plays its loop once");
-            r->loops = 1;
-        }
         r->loopType = type;
     }
     return *this;

@@ -164,3 +164,32 @@ TEST_F(Sequences, YoyoLoopsPlayTheStepsBackward) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(Sequences, ASequenceInsideASequencePlaysAsOneStep) {
+    SceneObject* o = Make("item");
+    Transform& t = o->transform();
+    const TweenHandle inner = Tween::Sequence()
+                                  .Append(Tween::MoveX(t, 2.0f, 1.0f).SetEase(Ease::Linear))
+                                  .AppendCallback(Mark("inner"))
+                                  .SetLoops(2, LoopType::Yoyo);
+    Tween::Sequence()
+        .AppendInterval(0.5f)
+        .Append(inner)
+        .Append(Tween::MoveY(t, 4.0f, 1.0f).SetEase(Ease::Linear))
+        .OnComplete(Mark("outer"));
+    Tick(1.0f);
+    EXPECT_EQ(t.position(), Vec3(1, 0, 0));
+    Tick(1.0f);
+    EXPECT_EQ(t.position(), Vec3(1, 0, 0));  // half-way back
+    Tick(1.0f);
+    EXPECT_EQ(t.position(), Vec3(0, 2, 0));
+    Tick(0.5f);
+    const std::vector<std::pair<std::string, float>> expected = {{"inner", 1.5f}, {"outer", 3.5f}};
+    EXPECT_EQ(calls, expected);
+}
+
+}  // namespace
+}  // namespace eng::test
