@@ -5,6 +5,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Qel {
 namespace {
@@ -79,6 +81,70 @@ TEST(MonoExtensionDelay, RunsEvenWhenTheCallerWasDisabledOrDestroyed) {
     world.StepFrames(4, kFrame);
     EXPECT_TRUE(disabledDone);
     EXPECT_TRUE(destroyedDone);
+}
+
+}  // namespace
+}  // namespace Qel
+
+namespace Qel {
+namespace {
+
+eng::RectTransform* MakeRect(const char* name, eng::Transform* parent, eng::Vec2 size) {
+    eng::SceneObject* object = eng::SceneObject::Create(name, parent);
+    auto* rect = object->AddComponent<eng::RectTransform>();
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+TEST(MonoExtensionLayout, RefreshLayoutRebuildsAtTheEndOfEachOfTheNextThreeFrames) {
+    eng::World world;
+    eng::RectTransform* panel = MakeRect("Panel", nullptr, {200, 200});
+    eng::RectTransform* corner = MakeRect("Corner", &panel->transform(), {10, 10});
+    corner->SetAnchorMin({1, 1});
+    corner->SetAnchorMax({1, 1});
+    eng::LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+    ASSERT_FLOAT_EQ(corner->transform().localPosition().x, 100);
+
+    // A resized panel puts its top-right child back in the corner only when rebuilt.
+    MonoExtension::Instance()->RefreshLayout(panel);
+    float width = 200;
+    auto resize = [&] { panel->SetSizeDelta({width += 100, 200}); };
+    resize();
+    EXPECT_FLOAT_EQ(corner->transform().localPosition().x, 100);
+    for (int frame = 1; frame <= 4; ++frame) {
+        world.Step(kFrame);
+        const float expected = frame <= 3 ? width / 2 : (width - 100) / 2;
+        EXPECT_FLOAT_EQ(corner->transform().localPosition().x, expected) << "frame " << frame;
+        resize();
+    }
+}
+
+TEST(MonoExtensionLayout, RefreshLayoutOfARectDestroyedMeanwhileStops) {
+    eng::World world;
+    eng::RectTransform* panel = MakeRect("Panel", nullptr, {200, 200});
+    MonoExtension::Instance()->RefreshLayout(panel);
+    eng::SceneObject::Destroy(panel->gameObject());
+    eng::Log::Capture log;
+    world.StepFrames(4, kFrame);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
+
+TEST(MonoExtensionLayout, SetMiddleAnchorCentresThePairAfterTwoFrames) {
+    eng::World world;
+    eng::RectTransform* parent = MakeRect("Row", nullptr, {600, 100});
+    eng::RectTransform* left = MakeRect("Left", &parent->transform(), {100, 50});
+    eng::RectTransform* right = MakeRect("Right", &parent->transform(), {300, 50});
+    left->transform().SetLocalPosition({5, 7, 3});
+    right->transform().SetLocalPosition({9, -3, 1});
+
+    MonoExtension::Instance()->SetMiddleAnchor(left, right, 20);
+    world.Step(kFrame);
+    EXPECT_EQ(left->transform().localPosition(), eng::Vec3(5, 7, 3));
+    world.Step(kFrame);
+    // With centred pivots the left spans -210..-110 and the right -90..210: 20 apart, the pair
+    // centred on the parent's origin.
+    EXPECT_EQ(left->transform().localPosition(), eng::Vec3(-160, 7, 0));
+    EXPECT_EQ(right->transform().localPosition(), eng::Vec3(60, -3, 0));
 }
 
 }  // namespace
