@@ -27,7 +27,8 @@ public:
     const std::shared_ptr<Liveness>& liveness() const { return liveness_; }
 
 protected:
-    ~RefTarget() = default;
+    // Refs outlive their target: whatever frees it (the destroy point, a cache unload) leaves them null.
+    ~RefTarget() { liveness_->alive = false; }
     void MarkDead() { liveness_->alive = false; }
 
 private:

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace eng {
 
 Transform::Transform(SceneObject* owner, std::shared_ptr<Liveness> liveness)
@@ -91,14 +93,13 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     const int64_t before = static_cast<int64_t>(changeCount());
 
     auto& from = SiblingList();
-    std::unique_ptr<SceneObject> self;
-    for (auto it = from.begin(); it != from.end(); ++it) {
-        if (it->get() == owner_) {
-            self = std::move(*it);
-            from.erase(it);
-            break;
-        }
+    auto found = std::find_if(from.begin(), from.end(), [this](const auto& o) { return o.get() == owner_; });
+    if (found == from.end()) {
+        HEAP_ASSERT(false, "Transform::SetParent on a template prototype's root; Instantiate the prototype first");
+        return;
     }
+    std::unique_ptr<SceneObject> self = std::move(*found);
+    from.erase(found);
     parent_ = p;
     SiblingList().push_back(std::move(self));
 

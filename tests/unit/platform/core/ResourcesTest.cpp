@@ -133,6 +133,17 @@ TEST_F(ResourcesTest, TemplateLoadsIntoAnInactivePrototypeAndInstancesAreLive) {
     EXPECT_FALSE(outline->activeSelf());
 }
 
+TEST_F(ResourcesTest, RefsToAPrototypeReadNullOnceTheCacheIsUnloaded) {
+    Write("a/Items/ballA.json", kItemTemplate);
+    SceneObject* proto = Resources::Load<SceneObject>("Items/ballA");
+    ASSERT_NE(proto, nullptr);
+    Ref<SceneObject> objRef = proto;
+    Ref<Piece> pieceRef = proto->GetComponent<Piece>();
+    Resources::UnloadAll();
+    EXPECT_FALSE(objRef);
+    EXPECT_FALSE(pieceRef);
+}
+
 TEST_F(ResourcesTest, TemplateWrittenAsJsonReadsBackTheSame) {
     Write("a/Items/ballA.json", kItemTemplate);
     SceneObject* proto = Resources::Load<SceneObject>("Items/ballA");
