@@ -43,7 +43,11 @@ TweenHandle TweenHandle::SetEase(Ease ease, float overshoot) const {
 
 TweenHandle TweenHandle::SetDelay(float seconds) const {
     HEAP_TWEEN_RECORD(r);
-    if (r && !r->nested) r->delay = r->delayLeft = std::max(0.0f, seconds);
+    if (r && !r->nested) {
+        r->delay = std::max(0.0f, seconds);
+        // Once playing, the new delay waits only before a Restart.
+        if (!r->started) r->delayLeft = r->delay;
+    }
     return *this;
 }
 

@@ -74,7 +74,7 @@ public:
     // Active, not paused and not finished.
     bool IsPlaying() const;
     bool IsComplete() const;
-    // Seconds played since the delay, loops included.
+    // Seconds played since the delay, loops included (an endless tween counts within its last two loops).
     float Elapsed() const;
     // One loop, or every loop (-1 for endless) with `includeLoops`; 0 when not active.
     float Duration(bool includeLoops = true) const;
