@@ -123,7 +123,8 @@ clip_wheel() {
 }
 
 # The result strip rolls for 6 s: 5 cells accelerating (in-circ, 2 s), a fast linear run (1 s),
-# 9 cells slowing to a stop (out-circ, 3 s). A woody tick per cell, a bright ding at the stop.
+# 9 cells slowing to a stop (out-circ, 3 s). A woody tick as it sets off and per cell, a bright
+# ding at the stop.
 clip_roll() {
     local w=$work/roll
     mkdir -p "$w"
@@ -134,6 +135,7 @@ clip_roll() {
     # in-circ: x = 1 - sqrt(1 - u^2), so cell k of 5 passes at u = sqrt(1 - (1 - k/5)^2).
     # out-circ: x = sqrt(1 - (u - 1)^2), so cell k of 9 passes at u = 1 - sqrt(1 - (k/9)^2).
     times=$(awk 'BEGIN {
+        printf "0.00000 "
         for (k = 1; k <= 5; k++) printf "%.5f ", 2 * sqrt(1 - (1 - k / 5) ^ 2)
         for (k = 1; k <= 11; k++) printf "%.5f ", 2 + k / 12
         for (k = 1; k <= 9; k++) printf "%.5f ", 3 + 3 * (1 - sqrt(1 - (k / 9) ^ 2))
@@ -142,7 +144,9 @@ clip_roll() {
     tick_train "$w/ticks.wav" 6.0 "$w/tick.wav" $times
     bell "$w/ding.wav" "$(hz E6)" 0.9 0.8
     bell "$w/ding2.wav" "$(hz B6)" 0.8 0.5
-    place "$w/dry.wav" 7.0 "$w/ticks.wav" 0 0.9 "$w/ding.wav" 5.98 0.7 "$w/ding2.wav" 6.02 0.4
+    # A soft whirr under the ticks, swelling with the strip's speed, so the slow start is not silent.
+    "${SOX[@]}" -n -r "$RATE" "$w/whirr.wav" synth 6 brownnoise gain -8 bandpass 700 1q tremolo 18 40 fade q 1.8 6 3
+    place "$w/dry.wav" 7.0 "$w/ticks.wav" 0 0.9 "$w/whirr.wav" 0 0.25 "$w/ding.wav" 5.98 0.7 "$w/ding2.wav" 6.02 0.4
     "${SOX[@]}" "$w/dry.wav" "$w/mix.wav" gain -4 reverb 20 50 40 100 0
     finish "$w/mix.wav" "$out/结算抽奖.ogg" "$PEAK" 0.3
 }
