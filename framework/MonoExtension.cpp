@@ -9,6 +9,8 @@ namespace Qel {
 
 HEAP_COMPONENT(MonoExtension);
 
+MonoExtension::~MonoExtension() = default;
+
 void MonoExtension::Delay(float time, std::function<void()> act) { StartRoutine(DelayRoutine(time, std::move(act))); }
 
 void MonoExtension::RefreshLayout(eng::RectTransform* Rect) { StartRoutine(RefreshLayoutRoutine(Rect)); }

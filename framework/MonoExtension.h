@@ -17,6 +17,9 @@ namespace Qel {
 
 class MonoExtension : public GameMain::Runtime::MonoSingleton<MonoExtension> {
 public:
+    // Out of line, so that using the helper links in its type registration.
+    ~MonoExtension() override;
+
     // --- delayed actions ---
     // Runs `act` once after `time` seconds of scaled game time; an empty `act` only waits. Never
     // runs inside the call: a time of 0 or less runs on the next frame.

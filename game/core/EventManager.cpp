@@ -6,4 +6,6 @@ namespace GameMain::Runtime {
 
 HEAP_COMPONENT(EventManager);
 
+EventManager::~EventManager() = default;
+
 }  // namespace GameMain::Runtime

@@ -12,6 +12,8 @@ class InitialObjectItem;
 class EventManager : public MonoSingleton<EventManager> {
 public:
     using Notification = MulticastEvent<void()>;
+    // Out of line, so that using the hub links in its type registration.
+    ~EventManager() override;
 
     Notification UpdateCashEvent;          // raised by nothing
     Notification UpdateGoldEvent;          // every assignment of ValueData::gold

@@ -8,6 +8,8 @@ namespace Qel {
 
 HEAP_COMPONENT(TimeManager);
 
+TimeManager::~TimeManager() = default;
+
 namespace {
 // Local midnight of 1970-01-01 on the DateTime scale.
 DateTime LocalEpoch() { return DateTime{} + std::chrono::seconds{eng::AppServices::ZoneOffsetSeconds()}; }

@@ -9,6 +9,9 @@ namespace Qel {
 
 class TimeManager : public GameMain::Runtime::MonoSingleton<TimeManager> {
 public:
+    // Out of line, so that using the service links in its type registration.
+    ~TimeManager() override;
+
     // --- frame time ---
     // This frame's scaled delta times the speed factor, in seconds.
     float mTimeInterval() const;

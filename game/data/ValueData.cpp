@@ -1,12 +1,12 @@
 #include "game/data/ValueData.h"
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 
 #include "game/core/EventManager.h"
 #include "game/data/QelData.h"
 #include "game/data/StoredValue_internal.h"
+#include "platform/core/Assert.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 
@@ -125,7 +125,7 @@ EverydayLoginAwardItem& ValueData::GetCurDayRewardItem(TaskType type) {
     for (EverydayLoginAwardItem& item : award.Items) {
         if (item.taskType == type) return item;
     }
-    assert(false && "GetCurDayRewardItem: the TaskType is outside the enumeration; pass one of its values");
+    HEAP_ASSERT(false, "ValueData::GetCurDayRewardItem: the TaskType is outside the enumeration; pass one of its values");
     return award.Items.front();
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Time.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/ui/LayoutRebuilder.h"
@@ -15,6 +15,7 @@ constexpr float kFrame = 0.1f;
 
 TEST(MonoExtensionDelay, AZeroDelayRunsOnTheNextFrameNeverInsideTheCall) {
     eng::World world;
+    EXPECT_NE(eng::ComponentRegistry::Find("MonoExtension"), nullptr);
     int runs = 0;
     MonoExtension::Instance()->Delay(0.0f, [&] { ++runs; });
     EXPECT_EQ(runs, 0);

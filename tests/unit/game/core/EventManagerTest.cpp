@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/World.h"
 
 namespace GameMain::Runtime {
@@ -29,6 +30,8 @@ TEST(EventManager, IsMadeOnDemandAndCarriesTheTraysAnswerBackToTheBoard) {
     EventManager* hub = EventManager::Instance();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->gameObject()->name(), "EventManager");
+    // A scene template may place the hub by its type name.
+    EXPECT_NE(eng::ComponentRegistry::Find("EventManager"), nullptr);
 
     InitialObjectItem item;
     EXPECT_FALSE(hub->ClickModelUp(&item));  // no tray yet

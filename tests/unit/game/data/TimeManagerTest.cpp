@@ -1,6 +1,7 @@
 #include "game/data/TimeManager.h"
 
 #include "DataFixture.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace Qel {
 namespace {
@@ -29,6 +30,7 @@ TEST_F(TimeManagerTest, PartSecondsAreTruncatedTowardsZeroAlsoBeforeTheEpoch) {
 TEST_F(TimeManagerTest, TheIntervalIsTheFrameTimeTimesTheSpeed) {
     TimeManager* manager = TimeManager::Instance();
     ASSERT_NE(manager, nullptr);
+    EXPECT_NE(eng::ComponentRegistry::Find("TimeManager"), nullptr);
     EXPECT_EQ(manager->MTimeSpeed(), 1.0f);
     manager->SetTimeSpeed(2.5f);
     world_.Step(0.02f);
