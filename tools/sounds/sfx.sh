@@ -59,8 +59,8 @@ clip_coins() {
     bell "$w/k1.wav" "$(hz B6)" 0.12 1.0
     bell "$w/k2.wav" "$(hz E7)" 0.6 1.0
     local args=() t f i=0
-    for spec in "0.16 A7 0.4" "0.22 E7 0.35" "0.27 C#8 0.3" "0.33 G#7 0.3" "0.38 B7 0.25" "0.45 E8 0.2" "0.52 A7 0.15"; do
-        read -r t f g <<<"$spec"
+    for ev in "0.16 A7 0.4" "0.22 E7 0.35" "0.27 C#8 0.3" "0.33 G#7 0.3" "0.38 B7 0.25" "0.45 E8 0.2" "0.52 A7 0.15"; do
+        read -r t f g <<<"$ev"
         bell "$w/p$i.wav" "$(hz "$f")" 0.25 0.9
         g=$(awk -v g="$g" 'BEGIN{print g*0.6}')
         args+=("$w/p$i.wav" "$t" "$g")
@@ -77,9 +77,9 @@ clip_fly() {
     local w=$work/fly
     mkdir -p "$w"
     # Bands of noise that swell one after another, low to high, read as one rising sweep.
-    local args=() spec c t i=0
-    for spec in "500 0" "850 0.07" "1400 0.14" "2300 0.21" "3800 0.28"; do
-        read -r c t <<<"$spec"
+    local args=() ev c t i=0
+    for ev in "500 0" "850 0.07" "1400 0.14" "2300 0.21" "3800 0.28"; do
+        read -r c t <<<"$ev"
         "${SOX[@]}" -n -r "$RATE" "$w/b$i.wav" synth 0.2 pinknoise gain -6 bandpass "$c" 1.2q fade t 0.12 0.2 0.08
         args+=("$w/b$i.wav" "$t" 0.9)
         i=$((i + 1))
@@ -197,17 +197,17 @@ clip_ready() {
 clip_win() {
     local w=$work/win
     mkdir -p "$w"
-    local args=() spec t n d g i=0
-    for spec in "0 C5 0.2 0.6" "0.13 E5 0.2 0.6" "0.26 G5 0.2 0.6" "0.39 C6 1.4 0.7" "0.39 E5 1.4 0.45" "0.39 G5 1.4 0.45"; do
-        read -r t n d g <<<"$spec"
+    local args=() ev t n d g i=0
+    for ev in "0 C5 0.2 0.6" "0.13 E5 0.2 0.6" "0.26 G5 0.2 0.6" "0.39 C6 1.4 0.7" "0.39 E5 1.4 0.45" "0.39 G5 1.4 0.45"; do
+        read -r t n d g <<<"$ev"
         "${SOX[@]}" -n -r "$RATE" "$w/b$i.wav" synth "$d" square "$(hz "$n")" lowpass 1800 lowpass 2500 \
             fade h 0.01 "$d" "$(awk -v d="$d" 'BEGIN{print d*0.7}')"
         pluck "$w/p$i.wav" "$(hz "$n")" "$d"
         args+=("$w/b$i.wav" "$t" "$g" "$w/p$i.wav" "$t" 0.5)
         i=$((i + 1))
     done
-    for spec in "0.5 C7" "0.62 G7" "0.74 E7" "0.9 C8"; do
-        read -r t n <<<"$spec"
+    for ev in "0.5 C7" "0.62 G7" "0.74 E7" "0.9 C8"; do
+        read -r t n <<<"$ev"
         bell "$w/s$i.wav" "$(hz "$n")" 0.4 0.6
         args+=("$w/s$i.wav" "$t" 0.2)
         i=$((i + 1))
@@ -221,9 +221,9 @@ clip_win() {
 clip_lose() {
     local w=$work/lose
     mkdir -p "$w"
-    local args=() spec t a b d i=0
-    for spec in "0 G4 F#4 0.28" "0.3 F#4 F4 0.28" "0.6 F4 E4 0.28" "0.9 E4 D#4 0.9"; do
-        read -r t a b d <<<"$spec"
+    local args=() ev t a b d i=0
+    for ev in "0 G4 F#4 0.28" "0.3 F#4 F4 0.28" "0.6 F4 E4 0.28" "0.9 E4 D#4 0.9"; do
+        read -r t a b d <<<"$ev"
         "${SOX[@]}" -n -r "$RATE" "$w/n$i.wav" synth "$d" triangle "$(hz "$a")":"$(hz "$b")" \
             triangle "$(awk -v f="$(hz "$a")" 'BEGIN{print f*2}')":"$(awk -v f="$(hz "$b")" 'BEGIN{print f*2}')" \
             remix - lowpass 1800 tremolo 5 20 fade q 0.02 "$d" 0.12
