@@ -93,7 +93,10 @@ const std::vector<std::string>& Resources::Roots() { return S().roots; }
 
 std::string Resources::ResolvePath(std::string_view path, const std::vector<std::string>& extensions) {
     namespace fs = std::filesystem;
-    if (path.empty() || path.find("..") != std::string_view::npos) return "";
+    // Resource paths name files under a root: no absolute paths, no ".." steps out of it.
+    if (path.empty() || path.front() == '/') return "";
+    for (const auto& part : fs::path(std::string(path)))
+        if (part == "..") return "";
     for (const auto& root : S().roots) {
         for (const auto& ext : extensions) {
             fs::path candidate = fs::path(root) / (std::string(path) + ext);
