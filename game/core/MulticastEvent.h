@@ -25,18 +25,23 @@ public:
     MulticastEvent& operator=(const MulticastEvent&) = delete;
 
     // --- subscribing ---
-    // Appends `target->method` to the list; adding the same pair twice makes it run twice.
-    template <class T>
-    void Add(T* target, R (T::*method)(Args...)) { Append(MakeMember(target, method)); }
-    template <class T>
-    void Add(const T* target, R (T::*method)(Args...) const) { Append(MakeConstMember(target, method)); }
+    // Appends `target->method` to the list; adding the same pair twice makes it run twice. The
+    // method may be inherited (`Add(this, &UIBase::OnLanguage)` from a derived panel).
+    template <class T, class C>
+        requires std::is_base_of_v<C, T>
+    void Add(T* target, R (C::*method)(Args...)) { Append(MakeMember<C>(target, method)); }
+    template <class T, class C>
+        requires std::is_base_of_v<C, T>
+    void Add(const T* target, R (C::*method)(Args...) const) { Append(MakeConstMember<C>(target, method)); }
     void Add(R (*function)(Args...)) { Append(MakeFree(function)); }
 
     // Removes the last occurrence of an equal pair; false when there was none.
-    template <class T>
-    bool Remove(T* target, R (T::*method)(Args...)) { return Erase(MakeMember(target, method)); }
-    template <class T>
-    bool Remove(const T* target, R (T::*method)(Args...) const) { return Erase(MakeConstMember(target, method)); }
+    template <class T, class C>
+        requires std::is_base_of_v<C, T>
+    bool Remove(T* target, R (C::*method)(Args...)) { return Erase(MakeMember<C>(target, method)); }
+    template <class T, class C>
+        requires std::is_base_of_v<C, T>
+    bool Remove(const T* target, R (C::*method)(Args...) const) { return Erase(MakeConstMember<C>(target, method)); }
     bool Remove(R (*function)(Args...)) { return Erase(MakeFree(function)); }
 
     // Drops every handler.

@@ -123,6 +123,27 @@ TEST(MulticastEvent, TheLastSubscriberAnswersAndAnEmptyEventAnswersFalse) {
     EXPECT_EQ(no.offered, 5);
 }
 
+struct PanelBase {
+    int calls = 0;
+    void OnLanguage() { ++calls; }
+};
+struct Sibling {
+    virtual ~Sibling() = default;
+    int pad = 0;
+};
+// The inherited part does not start at the object's address.
+struct Panel : Sibling, PanelBase {};
+
+TEST(MulticastEvent, ADerivedSubscriberAddsAndRemovesAnInheritedMethod) {
+    MulticastEvent<void()> event;
+    Panel panel;
+    event.Add(&panel, &PanelBase::OnLanguage);
+    event.Raise();
+    EXPECT_EQ(panel.calls, 1);
+    EXPECT_TRUE(event.Remove(static_cast<PanelBase*>(&panel), &PanelBase::OnLanguage));
+    EXPECT_TRUE(event.Empty());
+}
+
 int gFreeCalls = 0;
 void FreeHandler() { ++gFreeCalls; }
 
