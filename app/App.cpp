@@ -6,6 +6,8 @@
 #include "app/Session.h"
 #include "platform/app/AppServices.h"
 #include "platform/log/Log.h"
+#include "platform/render/DemoScene.h"
+#include "platform/ui/UiDemo.h"
 
 #include <iostream>
 #include <string>
@@ -24,9 +26,28 @@ int RunDrive(Session& session) {
     return 0;
 }
 
+// Demo scenes to look at the engine with, instead of the game.
+bool BuildDemo(Session& session, const std::string& name) {
+    if (name == "showcase" || name == "scene") eng::BuildRenderDemo(session.world());
+    if (name == "showcase" || name == "ui") eng::BuildUiDemo(session.world());
+    if (name == "showcase" || name == "scene" || name == "ui") return true;
+    eng::Log::Error("unknown demo: " + name + " (known: showcase, scene, ui)");
+    return false;
+}
+
 int RunLoop(Session& session) {
-    const auto& frames = session.options().frames;
+    const Options& options = session.options();
+    // A picture needs a few frames for layout and particles; a run for one ends by itself.
+    std::optional<int64_t> frames = options.frames;
+    if (!frames && !options.screenshot.empty()) frames = 30;
     for (int64_t i = 0; !session.QuitRequested() && (!frames || i < *frames); ++i) session.Frame();
+    if (!options.screenshot.empty()) {
+        std::string error;
+        if (!session.Screenshot(options.screenshot, error)) {
+            eng::Log::Error("screenshot failed: " + error);
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -43,6 +64,7 @@ int Run(int argc, char** argv) {
         std::cerr << "heaptrio: " << error << '\n';
         return 2;
     }
+    if (!options.demo.empty() && !BuildDemo(session, options.demo)) return 2;
     return options.drive ? RunDrive(session) : RunLoop(session);
 }
 

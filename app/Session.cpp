@@ -6,6 +6,15 @@
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/GlesRenderDevice.h"
+#include "platform/render/NullRenderDevice.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiRenderer.h"
 
 #include <filesystem>
 #include <thread>
@@ -16,6 +25,7 @@ Session::Session(Options options) : options_(std::move(options)) {}
 
 Session::~Session() {
     world_.reset();  // components may still write the store while they are destroyed
+    window_.reset();
     eng::Prefs::Install(nullptr);
 }
 
@@ -33,16 +43,66 @@ bool Session::Start(std::string& error) {
     eng::Resources::AddRoot(HEAP_GENERATED_RESOURCE_DIR);
     if (options_.seed) eng::Random::InitState(*options_.seed);
 
+    eng::RegisterRenderModule();
+    if (!OpenVideo(error)) return false;
     world_ = std::make_unique<eng::World>();
-    if (options_.headless) eng::Screen::SetSize(1080 / 2, 1920 / 2);
+    AddSystems();
     lastFrame_ = std::chrono::steady_clock::now();
     started_ = true;
     return true;
 }
 
+bool Session::OpenVideo(std::string& error) {
+    // Headless runs draw nothing unless a picture is asked for; then an offscreen GL context.
+    const bool wantWindow = !options_.headless || !options_.screenshot.empty();
+    if (!wantWindow) {
+        eng::Screen::SetSize(540, 960);
+        return true;
+    }
+    eng::WindowOptions windowOptions;
+    if (options_.headless) {
+        eng::Window::ChooseHeadlessVideoDriver();
+        windowOptions.hidden = true;
+        windowOptions.vsync = false;
+    }
+    window_ = eng::Window::Open(windowOptions, error);
+    if (!window_) {
+        error = "no window: " + error;
+        return false;
+    }
+    eng::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+    return true;
+}
+
+void Session::AddSystems() {
+    // Order matters: input first (the UI reads it at BeginFrame), the renderer last.
+    world_->AddSystem<eng::InputSystem>();
+    world_->AddSystem<eng::TweenSystem>();
+    world_->AddSystem<eng::EventSystem>();
+    std::unique_ptr<eng::RenderDevice> device;
+    if (window_) {
+        std::string error;
+        device = eng::GlesRenderDevice::Create(*window_, error);
+        if (!device) eng::Log::Warning("GL ES renderer unavailable, drawing nothing: " + error);
+    }
+    if (!device) device = std::make_unique<eng::NullRenderDevice>();
+    render_ = world_->AddSystem<eng::RenderSystem>(std::move(device));
+    world_->AddSystem<eng::UiRenderer>(&render_->ui());
+}
+
+bool Session::Screenshot(const std::string& path, std::string& error) {
+    if (!render_) {
+        error = "no renderer";
+        return false;
+    }
+    return render_->Screenshot(path, error);
+}
+
 void Session::Frame() {
+    if (window_ && !window_->PumpEvents()) eng::AppServices::Quit();
     if (options_.fast || options_.drive) {
         world_->Step(kFixedFrame);
+        if (window_) window_->Present();
         return;
     }
     // Pace by the target frame rate; the window's vsync may already have waited.
@@ -56,10 +116,15 @@ void Session::Frame() {
     const float delta = std::chrono::duration<float>(now - lastFrame_).count();
     lastFrame_ = now;
     world_->Step(delta);
+    if (window_) window_->Present();
 }
 
 void Session::Step(int64_t frames, float delta) {
-    for (int64_t i = 0; i < frames && !QuitRequested(); ++i) world_->Step(delta);
+    for (int64_t i = 0; i < frames && !QuitRequested(); ++i) {
+        if (window_ && !window_->PumpEvents()) eng::AppServices::Quit();
+        world_->Step(delta);
+        if (window_) window_->Present();
+    }
 }
 
 bool Session::QuitRequested() const { return eng::AppServices::QuitRequested(); }

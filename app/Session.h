@@ -10,6 +10,11 @@
 #include <memory>
 #include <string>
 
+namespace eng {
+class Window;
+class RenderSystem;
+}  // namespace eng
+
 namespace app {
 
 class Session {
@@ -28,6 +33,8 @@ public:
     void Step(int64_t frames, float delta);
 
     bool QuitRequested() const;
+    // Writes the last frame to PNG (needs the GL backend: a window, or --screenshot headless).
+    bool Screenshot(const std::string& path, std::string& error);
     const Options& options() const { return options_; }
     eng::World& world() { return *world_; }
     eng::PrefStore& store() { return *store_; }
@@ -35,9 +42,14 @@ public:
     static constexpr float kFixedFrame = 1.0f / 60.0f;
 
 private:
+    bool OpenVideo(std::string& error);
+    void AddSystems();
+
     Options options_;
     std::unique_ptr<eng::PrefStore> store_;
+    std::unique_ptr<eng::Window> window_;  // none when headless without --screenshot
     std::unique_ptr<eng::World> world_;
+    eng::RenderSystem* render_ = nullptr;  // owned by the world
     std::chrono::steady_clock::time_point lastFrame_;
     bool started_ = false;
 };
