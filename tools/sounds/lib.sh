@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers for the sound generators. Sourced, never run.
 # Everything is synthesised by sox from numbers in these scripts, so a clip is rebuilt
 # bit for bit from the repository alone.
