@@ -1,7 +1,7 @@
 // model_preview: renders the item models under resources/Models into a PNG contact sheet, one
 // row per kind, so that models can be judged while the game's renderer is elsewhere.
 //   model_preview [--models DIR] [--out FILE.png] [--cell PIXELS] [--mode lit|gray|silhouette]
-//                 [--views N] [--kind NAME] [--wrap CELLS]
+//                 [--views N] [--kind NAME[,NAME...]] [--wrap CELLS]
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -65,7 +65,16 @@ int main(int argc, char** argv) {
                 others.push_back(e.path().filename().string());
     std::sort(others.begin(), others.end());
     kinds.insert(kinds.end(), others.begin(), others.end());
-    if (!onlyKind.empty()) kinds = {onlyKind};
+    if (!onlyKind.empty()) {
+        // --kind takes one name or a comma-separated list.
+        kinds.clear();
+        size_t start = 0;
+        while (start <= onlyKind.size()) {
+            const size_t comma = std::min(onlyKind.find(',', start), onlyKind.size());
+            if (comma > start) kinds.push_back(onlyKind.substr(start, comma - start));
+            start = comma + 1;
+        }
+    }
 
     int failures = 0;
     std::map<std::string, std::vector<Model>> rows;
@@ -116,7 +125,7 @@ int main(int argc, char** argv) {
                 }
                 const int x = leftW + static_cast<int>(col) * cell;
                 const int y = line * (cell + labelH);
-                raster.DrawMesh(m.mesh, x, y, cell, yaws[v], pitches[v], 1.25f, shading);
+                raster.DrawMesh(m.mesh, x, y, cell, yaws[v], pitches[v], 1.45f, shading);
                 if (v == 0) raster.DrawText(x + 4, y + cell + 3, m.name.c_str(), 2, 0x8A6E5A);
             }
         }
