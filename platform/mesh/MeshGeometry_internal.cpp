@@ -326,15 +326,15 @@ void RoundedBox(Vec3 size, float radius, int rings, Soup& out) {
 bool Extrude(std::vector<Vec2> outline, float depth, float bevel, int bevelSegments, Soup& out,
              std::string& error) {
     outline = CleanPolygon(outline);
+    if (outline.size() >= 4 && PolygonSelfIntersects(outline)) {
+        error = "outline crosses itself";
+        return false;
+    }
     if (outline.size() < 3 || std::fabs(SignedArea2(outline)) < 1e-8f) {
         error = "outline encloses no area";
         return false;
     }
     if (SignedArea2(outline) < 0.0f) std::reverse(outline.begin(), outline.end());
-    if (PolygonSelfIntersects(outline)) {
-        error = "outline crosses itself";
-        return false;
-    }
     struct Layer {
         float offset, z;
     };
@@ -355,8 +355,13 @@ bool Extrude(std::vector<Vec2> outline, float depth, float bevel, int bevelSegme
     std::vector<std::vector<Vec2>> rings;
     for (const Layer& l : layers) rings.push_back(l.offset > 0.0f ? Inset(outline, l.offset) : outline);
     const std::vector<Vec2>& face = rings.front();
+    // An inset wider than the shape turns edges round (a square inset past its centre comes
+    // back mirrored, with a positive area): every edge must keep its direction.
+    bool edgesKept = true;
+    for (size_t i = 0, n = outline.size(); i < n; ++i)
+        edgesKept = edgesKept && glm::dot(face[(i + 1) % n] - face[i], outline[(i + 1) % n] - outline[i]) > 0.0f;
     std::vector<uint32_t> tris;
-    if (SignedArea2(face) <= 0.0f || PolygonSelfIntersects(face) || !Triangulate(face, tris)) {
+    if (!edgesKept || SignedArea2(face) <= 0.0f || PolygonSelfIntersects(face) || !Triangulate(face, tris)) {
         error = bevel > 0.0f ? "bevel too wide for the outline" : "cannot triangulate the outline";
         return false;
     }
