@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
-#include "platform/log/Log.h"
 #include "platform/ui/RectTransform.h"
 
 namespace eng {
@@ -16,7 +14,7 @@ HEAP_COMPONENT(Image);
 void Image::Reflect(Reflector& r) {
     Graphic::Reflect(r);
     r.Field("sprite", &Image::sprite);
-    r.Field("spritePath", &Image::spritePath);
+    r.Field("spritePath", &Image::sprite);
     r.Field("type", &Image::type);
     r.Field("preserveAspect", &Image::preserveAspect);
     r.Field("fillCenter", &Image::fillCenter);
@@ -26,29 +24,21 @@ void Image::Reflect(Reflector& r) {
     r.Field("fillAmount", &Image::fillAmount);
 }
 
-void Image::Awake() {
-    Graphic::Awake();
-    if (!sprite && !spritePath.empty()) {
-        sprite = Resources::Load<Sprite>(spritePath);
-        if (!sprite) Log::Warning("Image: no sprite at " + spritePath);
-    }
-}
-
-Vec2 Image::NativeSize() const { return sprite ? sprite->rect.size() : Vec2{0.0f}; }
+Vec2 Image::NativeSize() const { return sprite ? sprite.asset->rect.size() : Vec2{0.0f}; }
 
 void Image::SetNativeSize() {
     if (!sprite) return;
     RectTransform* rt = rectTransform();
-    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, sprite->rect.width);
-    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, sprite->rect.height);
+    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, sprite.asset->rect.width);
+    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, sprite.asset->rect.height);
 }
 
 void Image::PopulateMesh(UiMesh& mesh) {
     Rect r = rectTransform()->rect();
-    const Rect uv = sprite ? sprite->uvRect() : Rect{0, 0, 1, 1};
-    mesh.SetTexture(sprite ? sprite->texture : nullptr);
-    if (preserveAspect && sprite && type != ImageType::Sliced && sprite->rect.height > 0 && r.height > 0) {
-        const float aspect = sprite->rect.width / sprite->rect.height;
+    const Rect uv = sprite ? sprite.asset->uvRect() : Rect{0, 0, 1, 1};
+    mesh.SetTexture(sprite ? sprite.asset->texture : nullptr);
+    if (preserveAspect && sprite && type != ImageType::Sliced && sprite.asset->rect.height > 0 && r.height > 0) {
+        const float aspect = sprite.asset->rect.width / sprite.asset->rect.height;
         if (r.width / r.height > aspect) {
             const float w = r.height * aspect;
             r.x += (r.width - w) * rectTransform()->pivot().x;
@@ -62,7 +52,7 @@ void Image::PopulateMesh(UiMesh& mesh) {
     switch (type) {
         case ImageType::Simple: Simple(mesh, r, uv); break;
         case ImageType::Sliced:
-            if (sprite && sprite->border != Vec4{0.0f}) Sliced(mesh, r, uv);
+            if (sprite && sprite.asset->border != Vec4{0.0f}) Sliced(mesh, r, uv);
             else Simple(mesh, r, uv);
             break;
         case ImageType::Filled: Filled(mesh, r, uv); break;
@@ -74,10 +64,10 @@ void Image::Simple(UiMesh& mesh, Rect r, Rect uv) { mesh.AddRect(r, uv, color); 
 void Image::Sliced(UiMesh& mesh, Rect r, Rect uv) {
     // Border in canvas units (one sprite pixel per unit), shrunk evenly when the rectangle is
     // smaller than the two borders together.
-    Vec4 b = sprite->border;  // left, bottom, right, top
+    Vec4 b = sprite.asset->border;  // left, bottom, right, top
     const float sx = b.x + b.z > r.width && b.x + b.z > 0 ? r.width / (b.x + b.z) : 1.0f;
     const float sy = b.y + b.w > r.height && b.y + b.w > 0 ? r.height / (b.y + b.w) : 1.0f;
-    const Vec2 px{uv.width / sprite->rect.width, uv.height / sprite->rect.height};  // uv per pixel
+    const Vec2 px{uv.width / sprite.asset->rect.width, uv.height / sprite.asset->rect.height};  // uv per pixel
     const std::array<float, 4> xs{r.xMin(), r.xMin() + b.x * sx, r.xMax() - b.z * sx, r.xMax()};
     const std::array<float, 4> ys{r.yMin(), r.yMin() + b.y * sy, r.yMax() - b.w * sy, r.yMax()};
     const std::array<float, 4> us{uv.xMin(), uv.xMin() + b.x * px.x, uv.xMax() - b.z * px.x, uv.xMax()};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Resources.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 
@@ -20,12 +21,14 @@ enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 class Image : public Graphic {
 public:
     static void Reflect(Reflector& r);
-    void Awake() override;
 
     // --- the picture ---
-    std::shared_ptr<Sprite> sprite;  // nullptr: a plain colour rectangle
-    // Resource path loaded into `sprite` at Awake when no sprite is set (templates use this).
-    std::string spritePath;
+    // By resource path; empty: a plain colour rectangle. Templates write the path under
+    // "sprite" or, the older name, "spritePath"; a path that does not load fails the template.
+    AssetRef<Sprite> sprite;
+    // A sprite made in code (no resource path).
+    void SetSprite(std::shared_ptr<Sprite> s) { sprite = AssetRef<Sprite>{"", std::move(s)}; }
+    const Sprite* spriteAsset() const { return sprite.asset.get(); }
 
     // --- how it covers the rectangle ---
     ImageType type = ImageType::Simple;

@@ -55,13 +55,13 @@ void MakeButton(Transform& parent, const char* text, Vec2 pos, const char* fill,
                 const std::shared_ptr<Sprite>& pill) {
     RectTransform* rt = Child(parent, "Button", pos, {560, 150});
     Image* lip = Child(rt->transform(), "Lip", {0, -10}, {560, 150})->gameObject()->AddComponent<Image>();
-    lip->sprite = pill;
+    lip->SetSprite(pill);
     lip->type = ImageType::Sliced;
     lip->color = Color::FromHex(edge);
     lip->raycastTarget = false;
     // The face is a later sibling of the lip so it draws over it.
     Image* face = Child(rt->transform(), "Face", {0, 0}, {560, 150})->gameObject()->AddComponent<Image>();
-    face->sprite = pill;
+    face->SetSprite(pill);
     face->type = ImageType::Sliced;
     face->color = Color::FromHex(fill);
     rt->gameObject()->AddComponent<Button>();
@@ -93,27 +93,27 @@ void BuildUiDemo(World&) {
 
     RectTransform* panel = Child(rootT, "Panel", {0, -40}, {900, 1300});
     Image* shadow = Child(panel->transform(), "Shadow", {0, -10}, {900, 1300})->gameObject()->AddComponent<Image>();
-    shadow->sprite = panelSprite;
+    shadow->SetSprite(panelSprite);
     shadow->type = ImageType::Sliced;
     shadow->color = {0, 0, 0, 0.25f};
     Image* edge = Child(panel->transform(), "Edge", {0, 0}, {900, 1300})->gameObject()->AddComponent<Image>();
-    edge->sprite = panelSprite;
+    edge->SetSprite(panelSprite);
     edge->type = ImageType::Sliced;
     edge->color = Color::FromHex("#E8D2B0");
     Image* body = Child(panel->transform(), "Body", {0, 0}, {888, 1288})->gameObject()->AddComponent<Image>();
-    body->sprite = panelSprite;
+    body->SetSprite(panelSprite);
     body->type = ImageType::Sliced;
     body->color = Color::FromHex("#FFF6E6");
 
     Image* ribbon = Child(panel->transform(), "Ribbon", {0, 620}, {640, 150})->gameObject()->AddComponent<Image>();
-    ribbon->sprite = pillSprite;
+    ribbon->SetSprite(pillSprite);
     ribbon->type = ImageType::Sliced;
     ribbon->color = Color::FromHex("#FF8A3D");
     Label(ribbon->transform(), "Level Complete", {0, 0}, {620, 140}, 64, Color::White(), true, Color::FromHex("#D8652A"));
 
     // A radial timer: grey track and a yellow fill.
     Image* track = Child(panel->transform(), "Track", {0, 330}, {260, 260})->gameObject()->AddComponent<Image>();
-    track->sprite = RoundedSprite(128, 64);
+    track->SetSprite(RoundedSprite(128, 64));
     track->color = Color::FromHex("#B8B3AD");
     Image* fill = Child(panel->transform(), "Fill", {0, 330}, {260, 260})->gameObject()->AddComponent<Image>();
     fill->sprite = track->sprite;

@@ -29,7 +29,7 @@ struct FillFixture : UiFixture {
         RectTransform* rt = Element(canvasObject->transform(), "Fill", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
                                     {0, 0}, {200, 100});
         image = rt->gameObject()->AddComponent<Image>();
-        image->sprite = Sprite::Create(Texture::Create(8, 8));
+        image->SetSprite(Sprite::Create(Texture::Create(8, 8)));
         image->type = ImageType::Filled;
     }
     const UiMesh& Build() {
@@ -110,7 +110,7 @@ TEST(ImageFill, ClockwiseFromTheBottomSweepsToTheLeftFirst) {
 TEST(ImageSliced, BordersKeepTheirSizeAndShrinkWhenTheRectangleIsSmaller) {
     FillFixture f;
     f.image->type = ImageType::Sliced;
-    f.image->sprite = Sprite::Create(Texture::Create(64, 64), {0, 0, 64, 64}, {0.5f, 0.5f}, {20, 20, 20, 20});
+    f.image->SetSprite(Sprite::Create(Texture::Create(64, 64), {0, 0, 64, 64}, {0.5f, 0.5f}, {20, 20, 20, 20}));
     const UiMesh& m = f.Build();
     EXPECT_EQ(m.indices.size(), 9u * 6u);
     std::vector<float> xs;
