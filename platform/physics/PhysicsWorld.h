@@ -1,0 +1,97 @@
+#pragma once
+// The rigid-body simulation of one World, over Bullet, as a WorldSystem stepping at the fixed
+// step (0.02 s; a 1/60 s frame runs zero or one step). Each step: bodies whose transform game
+// code wrote since the last step are teleported there (kinematic ones moved), the world steps,
+// then the transforms of moving dynamic bodies follow their bodies. Single-threaded and
+// deterministic: the same scene built in the same order steps to the same bits.
+// Add it to the World before enabling any Rigidbody or Collider: world.AddSystem<PhysicsWorld>().
+#include "platform/core/Math.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Collider;
+class Rigidbody;
+class SceneObject;
+struct PhysicsBody;
+class HullCache;
+class DragDynamicsWorld;
+
+class PhysicsWorld : public WorldSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;  // detaches every component still attached
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // --- finding it ---
+    static PhysicsWorld* Of(const World* world);  // nullptr when the world has none
+    static PhysicsWorld* Current();              // of World::Active()
+
+    // --- stepping ---
+    void FixedStep(float fixedDeltaTime) override;
+    // Teleports bodies whose transform was written since they were last synced.
+    void SyncTransforms();
+
+    // --- settings ---
+    Vec3 gravity() const { return gravity_; }
+    void SetGravity(Vec3 g);
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    // The layers `layer` collides with, one bit per layer.
+    uint32_t collisionMask(int layer) const;
+
+    // --- queries ---
+    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask);
+    std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask);
+
+    // --- statistics ---
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }  // static ones included
+    int awakeBodyCount() const;  // dynamic bodies not asleep
+    int hullsComputed() const;   // hull computations so far (one per distinct mesh)
+
+    // Bullet's sleep: a body is a candidate when slower than these for 2 s; its whole touching
+    // group must be. Sized for items about 1 unit across (Bullet's 0.8 m/s suits metres-large ones).
+    static constexpr float kSleepLinearSpeed = 0.08f;   // m/s
+    static constexpr float kSleepAngularSpeed = 0.1f;   // rad/s
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class MeshCollider;
+
+    // Component attachment: called from the components' OnEnable and OnDisable.
+    void Attach(Collider& c);
+    void Detach(Collider& c);
+    void Attach(Rigidbody& rb);
+    void Detach(Rigidbody& rb);
+    PhysicsBody* BodyFor(SceneObject& object);
+    void DropIfEmpty(PhysicsBody& b);
+    // Makes the Bullet objects anew from the components (keeping the velocity).
+    void Rebuild(PhysicsBody& b);
+    void RemoveFromBullet(PhysicsBody& b);
+    void AddToBullet(PhysicsBody& b);
+    void ApplyScale(PhysicsBody& b, Vec3 scale);
+    void ApplyBodySettings(PhysicsBody& b);
+    void Teleport(PhysicsBody& b);
+    void WriteBack(PhysicsBody& b);
+    void RefreshFilters();
+    HullCache& hulls() { return *hulls_; }
+
+    struct Bullet;
+    std::unique_ptr<Bullet> bullet_;
+    std::unique_ptr<HullCache> hulls_;
+    // In creation order; a body's index lives in it (swap-remove keeps runs reproducible).
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    // Bit j of layerMasks_[i]: layers i and j collide. Kept symmetric.
+    std::array<uint32_t, 32> layerMasks_;
+};
+
+}  // namespace eng
