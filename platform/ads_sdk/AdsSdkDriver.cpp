@@ -1,0 +1,148 @@
+#include "platform/ads_sdk/AdsSdkDriver_internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ads_sdk/AdsSdk.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace eng {
+namespace {
+
+constexpr int kUiLayer = 5;
+
+// A white disc-cornered square, sliced at its radius (a pill when the radius is half the size).
+std::shared_ptr<Sprite> RoundedSprite(int size, float radius) {
+    auto tex = Texture::Create(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float cx = std::clamp(x + 0.5f, radius, size - radius);
+            const float cy = std::clamp(y + 0.5f, radius, size - radius);
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - radius;
+            tex->SetPixel(x, y, {1, 1, 1, Mathf::Clamp01(0.5f - d)});
+        }
+    tex->Apply();
+    const float b = radius + 2;
+    return Sprite::Create(tex, {0, 0, float(size), float(size)}, {0.5f, 0.5f}, {b, b, b, b});
+}
+
+RectTransform* Child(Transform& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    SceneObject* o = SceneObject::Create(name, &parent);
+    o->SetLayer(kUiLayer);
+    RectTransform* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchorMin(anchor);
+    rt->SetAnchorMax(anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+
+Image* Fill(RectTransform* rt, const std::shared_ptr<Sprite>& sprite, const char* hex, bool raycast) {
+    Image* img = rt->gameObject()->AddComponent<Image>();
+    if (sprite) {
+        img->SetSprite(sprite);
+        img->type = ImageType::Sliced;
+    }
+    img->color = Color::FromHex(hex);
+    img->raycastTarget = raycast;
+    return img;
+}
+
+Text* Label(Transform& parent, const std::string& text, Vec2 pos, Vec2 size, float fontSize, Color edge) {
+    Text* t = Child(parent, "Text", {0.5f, 0.5f}, pos, size)->gameObject()->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = Color::White();
+    t->alignment = TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    t->outline = true;
+    t->effectColor = edge;
+    return t;
+}
+
+}  // namespace
+
+void AdsSdkDriver::Update() {
+    if (!sdk_) return;
+    sdk_->Advance(Time::unscaledDeltaTime());
+    if (sdk_->settings().settleEachFrame) sdk_->WaitIdle();
+    SyncOverlay();
+}
+
+void AdsSdkDriver::OnDestroy() {
+    if (sdk_) sdk_->DriverGone();
+}
+
+void AdsSdkDriver::SyncOverlay() {
+    const AdHandle shown = sdk_->ShownAd();
+    if (overlay_ && overlayAd_ != shown.id) {
+        SceneObject::Destroy(overlay_.Get());
+        overlay_.Reset();
+        overlayAd_ = 0;
+    }
+    if (!shown) return;
+    if (!overlay_) BuildOverlay(shown);
+    const float left = sdk_->ShownSecondsLeft();
+    countdown_->SetActive(left > 0);
+    close_->SetActive(left <= 0);
+    countdownText_->text = std::to_string(static_cast<int>(std::ceil(left)));
+}
+
+// Full screen: a dark backdrop that is the ad itself (a tap is a click), a card naming the
+// format, a countdown pill at the top right that turns into a round close button.
+void AdsSdkDriver::BuildOverlay(AdHandle ad) {
+    SceneObject* root = SceneObject::Create("AdOverlay", &transform());
+    root->SetLayer(kUiLayer);
+    root->AddComponent<RectTransform>();
+    Canvas* canvas = root->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    canvas->sortingLayerName = "UI";
+    canvas->sortingOrder = kOverlaySortingOrder;
+    canvas->overrideSorting = true;
+    root->AddComponent<CanvasScaler>();
+    Transform& rootT = root->transform();
+
+    RectTransform* body = Child(rootT, "Body", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    body->SetAnchorMin({0, 0});
+    body->SetAnchorMax({1, 1});
+    body->SetAnchoredPosition({0, 0});
+    Fill(body, nullptr, "#1E1A2E", true);
+    AdsSdk* sdk = sdk_;
+    body->gameObject()->AddComponent<Button>()->onClick.AddListener([sdk] { sdk->ClickShownAd(); });
+
+    const bool rewarded = ad.format == AdFormat::Rewarded;
+    auto card = RoundedSprite(128, 36);
+    auto pill = RoundedSprite(128, 60);
+    RectTransform* panel = Child(body->transform(), "Card", {0.5f, 0.5f}, {0, 60}, {860, 620});
+    Fill(panel, card, rewarded ? "#FFC83D" : "#3DA5F5", false);
+    const Color edge = Color::FromHex(rewarded ? "#E39A12" : "#2378C2");
+    Label(panel->transform(), rewarded ? "Rewarded video" : "Advertisement", {0, 140}, {800, 120}, 72, edge);
+    Label(panel->transform(), rewarded ? "Watch to the end for your reward" : "Your game goes on in a moment",
+          {0, -40}, {780, 160}, 40, edge);
+
+    RectTransform* countdown = Child(body->transform(), "Countdown", {1, 1}, {-130, -130}, {150, 150});
+    Fill(countdown, pill, "#00000080", false);
+    countdownText_ = Label(countdown->transform(), "", {0, 0}, {140, 140}, 56, Color::Black());
+    countdown_ = countdown->gameObject();
+
+    RectTransform* close = Child(body->transform(), "Close", {1, 1}, {-130, -130}, {150, 150});
+    Fill(close, pill, "#F05A4F", true);
+    close->gameObject()->AddComponent<Button>()->onClick.AddListener([sdk] { sdk->CloseShownAd(); });
+    Label(close->transform(), "X", {0, 0}, {140, 140}, 64, Color::FromHex("#C23B33"));
+    close_ = close->gameObject();
+    close_->SetActive(false);
+
+    overlay_ = root;
+    overlayAd_ = ad.id;
+}
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+// The ads SDK's own object in the scene: each frame it moves the SDK's clock on (unscaled
+// time) and keeps the full-screen overlay of the ad on screen in step. Made by the SDK.
+#include <string>
+
+#include "platform/ads_sdk/AdTypes.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace eng {
+
+class AdsSdk;
+class SceneObject;
+class Text;
+
+class AdsSdkDriver : public Component {
+public:
+    // The overlay draws above every panel.
+    static constexpr int kOverlaySortingOrder = 30000;
+
+    void Attach(AdsSdk* sdk) { sdk_ = sdk; }
+    void Detach() { sdk_ = nullptr; }
+
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void BuildOverlay(AdHandle ad);
+    void SyncOverlay();
+
+    AdsSdk* sdk_ = nullptr;  // the SDK outlives this object or detaches it first
+    Ref<SceneObject> overlay_;
+    uint64_t overlayAd_ = 0;
+    Ref<SceneObject> countdown_;
+    Ref<Text> countdownText_;
+    Ref<SceneObject> close_;
+};
+
+}  // namespace eng
