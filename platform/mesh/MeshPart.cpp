@@ -232,11 +232,13 @@ bool ParseMeshPart(const json& node, MeshPart& part, std::string& error) {
             return false;
         }
     }
+    // Defaults sized for items about 110 pixels across: smooth at that size, no finer.
     if (part.type == PartType::Torus) {
-        part.segments = 32;
-        part.rings = 16;
+        part.segments = 28;
+        part.rings = 10;
     }
-    if (part.type == PartType::RoundedBox) part.rings = 3;
+    if (part.type == PartType::Sphere) part.rings = 10;
+    if (part.type == PartType::RoundedBox) part.rings = 2;
     if (node.contains("segments") && !ReadInt(node, "segments", 3, 256, part.segments, error))
         return false;
     if (node.contains("rings") && !ReadInt(node, "rings", 1, 128, part.rings, error)) return false;

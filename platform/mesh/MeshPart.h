@@ -50,8 +50,9 @@ struct MeshPart {
     int curveSegments = 4;      // per control point span
 
     // --- tessellation ---
+    // Parsed parts default to: 24 and 12; spheres 24 and 10; tori 28 and 10; rounded boxes 2 rings.
     int segments = 24;  // round the axis (round parts)
-    int rings = 12;     // along the profile (sphere, capsule caps, torus tube)
+    int rings = 12;     // along the profile (sphere, capsule caps, torus tube); per edge (roundedBox)
 };
 
 // --- parsing ---
