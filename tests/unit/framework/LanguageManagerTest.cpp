@@ -1,0 +1,95 @@
+#include "framework/LanguageManager.h"
+
+#include <gtest/gtest.h>
+
+#include "FrameworkFixture.h"
+#include "framework/GetText.h"
+#include "game/core/EventManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Text.h"
+
+namespace Qel::test {
+namespace {
+
+using GameMain::Runtime::EventManager;
+
+int raisedCount = 0;
+void CountRaise() { ++raisedCount; }
+
+TEST(LanguageManager, TheDeviceLanguagePicksTheColumnAndOthersReadEnglish) {
+    struct Case {
+        const char* device;  // as AppServices gives it
+        const char* column;
+        const char* hello;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"zh-Hans", "zh-Hans", "你好", "ChineseSimplified"},
+                          Case{"zh", "zh-Hans", "你好", "ChineseTraditional"},
+                          Case{"en", "en", "Hello", "English"}, Case{"ja", "ja", "こんにちは", "Japanese"},
+                          Case{"hi", "id", "Halo", "Hindi"}, Case{"es", "en", "Hello", "Spanish"},
+                          Case{"xx", "en", "Hello", "Unknown"}}) {
+        eng::Log::Capture log;
+        FrameworkFixture f(1080, 1920, c.device);
+        LanguageManager* languages = LanguageManager::Instance();
+        EXPECT_EQ(languages->LanguageCustomType, c.column) << c.device;
+        EXPECT_EQ(languages->GetText("1001"), c.hello) << c.device;
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Info, std::string("安卓的当前语言：") + c.logged)) << c.device;
+    }
+}
+
+TEST(LanguageManager, AMissingCodeOrColumnShowsInfoWithAnErrorAndNoEnglishFallback) {
+    FrameworkFixture f(1080, 1920, "zh-Hans");
+    LanguageManager* languages = LanguageManager::Instance();
+    eng::Log::Capture log;
+    EXPECT_EQ(languages->GetText("1003"), "Info");  // only in "en"
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "暂无多语言文字：1003"));
+    languages->LanguageCustomType = "ko";  // no such column
+    EXPECT_EQ(languages->GetText("1001"), "Info");
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 2);
+
+    // A value that is not a string shows as its JSON text.
+    languages->LanguageCustomType = "ja";
+    EXPECT_EQ(languages->GetText("1002"), "7");
+}
+
+TEST(LanguageManager, ASwitchRaisesTheChangeAndEveryGetTextShowsTheNewLanguage) {
+    FrameworkFixture f(1080, 1920, "en");
+    auto makeLabel = [](const char* code) {
+        auto* o = eng::SceneObject::Create(std::string("Label ") + code);
+        auto* text = o->AddComponent<eng::Text>();
+        o->AddComponent<GetText>()->strCode = code;
+        return text;
+    };
+    eng::Text* hello = makeLabel("1001");
+    eng::Text* bye = makeLabel("1002");
+    f.world.Step(1.0f / 60.0f);
+    EXPECT_EQ(hello->text, "Hello");
+    EXPECT_EQ(bye->text, "Goodbye");
+    bye->gameObject()->SetActive(false);  // a hidden panel's text follows too
+
+    int& raised = raisedCount;
+    raised = 0;
+    EventManager::Instance()->ChangeCurLanguage.Add(&CountRaise);
+
+    LanguageManager::Instance()->ChangeCurrentLanguage(SystemLanguage::ChineseSimplified);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(hello->text, "你好");
+    EXPECT_EQ(bye->text, "再见");
+
+    // A language without a column reads English and still tells everyone.
+    LanguageManager::Instance()->ChangeCurrentLanguage(SystemLanguage::Korean);
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(LanguageManager::Instance()->LanguageCustomType, "en");
+    EXPECT_EQ(hello->text, "Hello");
+
+    // A destroyed label stops listening.
+    eng::SceneObject::Destroy(hello->gameObject());
+    f.world.Step(1.0f / 60.0f);
+    LanguageManager::Instance()->ChangeCurrentLanguage(SystemLanguage::Japanese);
+    EXPECT_EQ(bye->text, "7");
+    EventManager::Instance()->ChangeCurLanguage.Remove(&CountRaise);
+}
+
+}  // namespace
+}  // namespace Qel::test
