@@ -20,6 +20,10 @@ constexpr std::array<std::string_view, 9> kTypeNames = {
 constexpr std::array<std::string_view, 9> kCommonFields = {
     "type", "name", "color", "position", "rotation", "scale", "smooth", "crease", "segments"};
 
+// Outlines are triangulated by ear clipping (quadratic or worse): bound the work a file can ask for.
+constexpr size_t kMaxPoints = 256;
+constexpr size_t kMaxCurvePoints = 2048;
+
 struct TypeFields {
     std::vector<std::string_view> required;
     std::vector<std::string_view> optional;
@@ -100,8 +104,8 @@ bool ReadPoints(const json& node, std::string_view key, std::vector<Vec2>& out,
                 std::string& error) {
     const json& v = node.at(std::string(key));
     const std::string name(key);
-    if (!v.is_array() || v.size() < 3) {
-        error = "field \"" + name + "\" must be an array of at least 3 [x, y] points";
+    if (!v.is_array() || v.size() < 3 || v.size() > kMaxPoints) {
+        error = "field \"" + name + "\" must be an array of 3 to " + std::to_string(kMaxPoints) + " [x, y] points";
         return false;
     }
     out.clear();
@@ -355,6 +359,12 @@ bool ParseMeshPart(const json& node, MeshPart& part, std::string& error) {
         if (node.contains("curveSegments") &&
             !ReadInt(node, "curveSegments", 1, 32, part.curveSegments, error))
             return false;
+        const size_t points = part.type == PartType::Lathe ? part.profile.size() : part.outline.size();
+        if (part.curve && points * static_cast<size_t>(part.curveSegments) > kMaxCurvePoints) {
+            error = "too many curve points (points x \"curveSegments\" must not exceed " +
+                    std::to_string(kMaxCurvePoints) + ")";
+            return false;
+        }
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "platform/mesh/MeshBuilder.h"
@@ -70,6 +71,19 @@ const BadCase kBadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Errors, BadPartList, testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshBuilder, RefusesCurvesFinerThanItWillTriangulate) {
+    // Ear clipping is quadratic or worse: a file must not be able to stall a level build.
+    std::string outline;
+    for (int i = 0; i < 100; ++i)
+        outline += (i ? "," : "") + std::string("[") + std::to_string(std::cos(i * 0.0628f)) + "," +
+                   std::to_string(std::sin(i * 0.0628f)) + "]";
+    const std::string json = R"({"parts":[{"type":"extrude","color":"#FFFFFF","depth":0.1,"curve":true,)"
+                             R"("curveSegments":32,"outline":[)" + outline + "]}]}";
+    std::string error;
+    EXPECT_FALSE(MeshBuilder::FromText(json, "coin.json", error));
+    EXPECT_NE(error.find("coin.json: parts[0] (extrude): too many curve points"), std::string::npos) << error;
+}
 
 TEST(MeshBuilder, MissingFileIsAnErrorNamingThePath) {
     std::string error;

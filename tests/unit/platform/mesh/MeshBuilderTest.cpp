@@ -111,6 +111,20 @@ TEST(MeshBuilder, PlacesPartsByScaleThenRotationThenPosition) {
     EXPECT_NEAR(b.size().z, 2.0f, 1e-5f);
 }
 
+TEST(MeshBuilder, PartRotationMatchesTransformEulerOrder) {
+    // Models are authored in the same Euler convention as scene transforms.
+    const eng::Mesh mesh = Build(Part(R"("type":"box","size":[1,1,1],"rotation":[30,40,50])"));
+    const eng::Quat q = eng::Rotation::Euler(30, 40, 50);
+    for (const eng::Vertex& v : mesh.vertices) {
+        bool matchesACorner = false;
+        for (int c = 0; c < 8; ++c) {
+            const Vec3 corner((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f);
+            matchesACorner = matchesACorner || glm::length(q * corner - v.position) < 1e-4f;
+        }
+        EXPECT_TRUE(matchesACorner) << v.position.x << " " << v.position.y << " " << v.position.z;
+    }
+}
+
 TEST(MeshBuilder, MirroringScaleKeepsFacesOutward) {
     const eng::Mesh mesh = Build(Part(R"("type":"cone","radius":0.5,"height":1,"scale":[-1,1,1])"));
     EXPECT_GT(mesh_test::SignedVolume(mesh), 0.0f);
