@@ -6,10 +6,24 @@ namespace eng {
 
 namespace {
 std::atomic<uint64_t> gNextVersion{1};
+uint64_t NextVersion() { return gNextVersion.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+Mesh::Mesh(const Mesh& other)
+    : vertices(other.vertices), indices(other.indices), bounds_(other.bounds_), version_(NextVersion()) {}
+
+Mesh& Mesh::operator=(const Mesh& other) {
+    if (this != &other) {
+        vertices = other.vertices;
+        indices = other.indices;
+        bounds_ = other.bounds_;
+        version_ = NextVersion();
+    }
+    return *this;
 }
 
 void Mesh::MarkChanged() {
-    version_ = gNextVersion.fetch_add(1, std::memory_order_relaxed);
+    version_ = NextVersion();
     if (vertices.empty()) {
         bounds_ = Bounds();
         return;

@@ -18,6 +18,13 @@ struct Vertex {
 
 class Mesh {
 public:
+    Mesh() = default;
+    // A copy is a different mesh to the renderer: it gets a version of its own.
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+    Mesh(Mesh&&) noexcept = default;
+    Mesh& operator=(Mesh&&) noexcept = default;
+
     // --- contents: edit freely, then call MarkChanged() ---
     std::vector<Vertex> vertices;
     // Three per triangle, counter-clockwise seen from outside (the front face).

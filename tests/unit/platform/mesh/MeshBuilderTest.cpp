@@ -150,6 +150,7 @@ TEST(MeshBuilder, EachPartKeepsItsColourAndEveryChangeBumpsTheVersion) {
         EXPECT_EQ(v.color, expected);
     }
     eng::Mesh copy = mesh;
+    EXPECT_NE(copy.version(), mesh.version()) << "a copy is a mesh of its own to the renderer";
     const uint64_t before = copy.version();
     copy.Append(mesh);
     EXPECT_GT(copy.version(), before);
