@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/render/DriverAllocations_internal.h"
 
 namespace eng {
 namespace {
@@ -22,6 +23,7 @@ void Window::ChooseHeadlessVideoDriver() {
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    IgnoreDriverAllocations();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("video init failed: ") + SDL_GetError();
         return nullptr;
