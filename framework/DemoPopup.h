@@ -15,8 +15,9 @@ public:
     static void Reflect(eng::Reflector& r);
     // Creation: binds the buttons and the drop-down.
     void Awake() override;
-    // Each open: the drop-down shows the current language.
+    // Each open and each language change: the drop-down shows the current language.
     void OnOpen() override;
+    void ChangeLanguage() override { OnOpen(); }
     using UIBase::OnOpen;
 
     eng::Ref<eng::Button> Btn_Close;

@@ -15,7 +15,8 @@ void Image::Reflect(Reflector& r) {
     Graphic::Reflect(r);
     r.Field("sprite", &Image::sprite);
     r.Field("spritePath", &Image::sprite);
-    r.Field("type", &Image::type);
+    // Not "type": a template names the component type under that key.
+    r.Field("imageType", &Image::type);
     r.Field("preserveAspect", &Image::preserveAspect);
     r.Field("fillCenter", &Image::fillCenter);
     r.Field("fillMethod", &Image::fillMethod);

@@ -1,0 +1,95 @@
+#include "framework/PanelDemo.h"
+
+#include <array>
+
+#include "framework/DemoPopup.h"
+#include "framework/FrameworkModule.h"
+#include "framework/LanguageManager.h"
+#include "framework/UIManager.h"
+#include "framework/UITip.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/render/DemoScene.h"
+#include "platform/render/GlesRenderDevice.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Window.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiRenderer.h"
+
+namespace Qel {
+
+namespace {
+// The picture kit keeps each nine-slice border in "<name>.json" beside its SVG, which the sprite
+// loader does not read yet: copy the borders onto the cached sprites before the template loads.
+void ApplyKitBorders() {
+    static constexpr std::array kSliced{"UI/Panels/popup", "UI/Panels/panel", "UI/Buttons/btn_green",
+                                        "UI/Buttons/btn_blue", "UI/Level/progress_frame"};
+    for (const char* path : kSliced) {
+        std::shared_ptr<eng::Sprite> sprite = eng::Resources::Load<eng::Sprite>(path);
+        if (!sprite || sprite->border != eng::Vec4{0.0f}) continue;
+        std::optional<eng::Json> side = eng::Resources::LoadJson(path);
+        if (!side || !side->contains("border")) continue;
+        try {
+            sprite->border = side->at("border").get<eng::Vec4>();
+        } catch (const std::exception& e) {
+            eng::Log::Warning(std::string(path) + ": border " + eng::JsonErrorText(e));
+        }
+    }
+}
+}  // namespace
+
+DemoPopup* BuildPanelDemo(eng::World& world) {
+    eng::BuildRenderDemo(world);
+    ApplyKitBorders();
+    LanguageManager::Instance();
+    DemoPopup* popup = UIManager::Instance().OpenCanvas<DemoPopup>();
+    if (!UITip::Instance()) UITip::CreateLayer();
+    return popup;
+}
+
+bool RenderPanelDemoPicture(const std::string& path, int width, int height, SystemLanguage language,
+                            std::string& error) {
+    eng::Window::ChooseHeadlessVideoDriver();
+    eng::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.vsync = false;
+    std::unique_ptr<eng::Window> window = eng::Window::Open(options, error);
+    if (!window) return false;
+    std::unique_ptr<eng::GlesRenderDevice> device = eng::GlesRenderDevice::Create(*window, error);
+    if (!device) return false;
+
+    bool ok = false;
+    {
+        eng::World world;
+        eng::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+        eng::RegisterRenderModule();
+        RegisterFrameworkComponents();
+        world.AddSystem<eng::EventSystem>();
+        world.AddSystem<eng::TweenSystem>();
+        eng::RenderSystem* render = world.AddSystem<eng::RenderSystem>(std::move(device));
+        world.AddSystem<eng::UiRenderer>(&render->ui());
+
+        DemoPopup* popup = BuildPanelDemo(world);
+        if (!popup) {
+            error = "the demo popup did not open: " + UIManager::Instance().LastError();
+        } else {
+            LanguageManager::Instance()->ChangeCurrentLanguage(language);
+            world.StepFrames(40, 1.0f / 60.0f);  // the popup has settled
+            UITip::Instance()->Open(LanguageManager::Instance()->GetText(DemoPopup::kTipCode));
+            world.StepFrames(10, 1.0f / 60.0f);  // the tip is on its way up
+            ok = render->Screenshot(path, error);
+        }
+    }
+    // The panels belonged to that world.
+    UIManager::Shutdown();
+    return ok;
+}
+
+}  // namespace Qel
