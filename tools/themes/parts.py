@@ -87,7 +87,7 @@ def bottom(name):
 
 
 def _edge_fantastic(d, W):
-    s = "".join(m.cloud(-20 + i * 150, 78 + (i % 2) * 8, 220 + (i % 3) * 30, "#FFA6DA", "#E767B8") for i in range(9))
+    s = "".join(m.cloud(-20 + i * 140, 104 + (i % 2) * 8, 190 + (i % 3) * 20, "#FFA6DA", "#E767B8") for i in range(9))
     s += "".join(m.star(d, 80 + i * 240, 36 + (i % 2) * 18, 20, "#FFC83D", i * 13) for i in range(5))
     return s
 
@@ -99,7 +99,7 @@ def _edge_stone(d, W):
 
 def _edge_forest(d, W):
     g = ["#1E6B40", "#3FA866", "#A7D46F", "#5DB56A"]
-    return "".join(m.leaf(d, i * 70, 100, 110 + (i % 3) * 20, -40 + (i * 37) % 80, g[i % 4]) for i in range(17))
+    return "".join(m.leaf(d, i * 66, 104, 76 + (i % 3) * 12, -40 + (i * 37) % 80, g[i % 4]) for i in range(17))
 
 
 def _edge_garden(d, W):
@@ -115,7 +115,7 @@ def _edge_traffic(d, W):
 
 
 def _edge_sky(d, W):
-    return "".join(m.cloud(-30 + i * 140, 80 + (i % 2) * 8, 210 + (i % 3) * 30, "#FFFFFF", "#D3EAFA") for i in range(9))
+    return "".join(m.cloud(-30 + i * 130, 104 + (i % 2) * 8, 180 + (i % 3) * 24, "#FFFFFF", "#D3EAFA") for i in range(9))
 
 
 def _edge_winter(d, W):
@@ -144,7 +144,7 @@ def _edge_suburb(d, W):
 
 
 def _edge_plant(d, W):
-    s = "".join(m.leaf(d, 40 + i * 90, 96, 130 + (i % 3) * 25, -50 + (i * 41) % 100, ["#2E8A47", "#47A35C", "#7CCB6A"][i % 3], wide=0.45) for i in range(12))
+    s = "".join(m.leaf(d, 40 + i * 90, 100, 80 + (i % 3) * 12, -50 + (i * 41) % 100, ["#2E8A47", "#47A35C", "#7CCB6A"][i % 3], wide=0.45) for i in range(12))
     s += f'<rect x="-20" y="84" width="{W + 40}" height="40" rx="16" fill="{d.shade("#E38B5E")}"/>'
     return s
 
@@ -226,7 +226,7 @@ def thumbnail(name, scene_doc):
     W, H, pad = 300, 420, 14
     iw, ih = W - 2 * pad, H - 2 * pad
     k = iw / 1080
-    inner = scene_doc(name, 1080, round(ih / k), bold=True)
+    inner = scene_doc(name, 1080, round(ih / k))
     d = Doc(W, H)
     d.defs.update(inner.defs)
     d.define("tc", f'<clipPath id="tc"><rect x="{pad}" y="{pad}" width="{iw}" height="{ih}" rx="22"/></clipPath>')
@@ -235,7 +235,7 @@ def thumbnail(name, scene_doc):
     d.add(f'<rect x="6" y="6" width="{W - 12}" height="{H - 14}" rx="31" fill="{d.linear("cream", [(0, "#FFFDF7"), (1, "#FFF0D8")])}"/>')
     d.add(f'<g clip-path="url(#tc)"><g transform="translate({pad} {pad}) scale({k:.5f})">' + "\n".join(inner.body) + "</g>"
           f'<rect x="{pad - 6}" y="{pad - 10}" width="{iw + 12}" height="{ih + 12}" rx="26" fill="none" stroke="#000" stroke-opacity="0.35" stroke-width="8" filter="url(#ts)"/></g>')
-    d.add(m.highlight(40, 6, 70, 9, 0.9, -3))
+    d.add(m.highlight(34, 3, 64, 9, 0.8, -2))
     return d, f"{name} thumbnail for the themes grid: the background in miniature", None
 
 
@@ -249,7 +249,7 @@ def card(name, scene_doc):
     d = Doc(W, H)
     d.defs.update(inner.defs)
     d.define("cc", f'<clipPath id="cc"><rect x="6" y="6" width="{W - 12}" height="{H - 12}" rx="40"/></clipPath>')
-    glow = d.radial("halo", [(0, "#FFFFFF", 0.55), (0.55, "#FFFFFF", 0.25), (1, "#FFFFFF", 0)])
+    glow = d.radial("halo", [(0, "#FFFFFF", 0.7), (0.6, "#FFFFFF", 0.45), (0.8, "#FFFFFF", 0.2), (1, "#FFFFFF", 0)])
     hero_svg = hero(d, name, 540, round(H / k) * 0.46, 330)
     del hero_d
     d.add(f'<g clip-path="url(#cc)"><g transform="scale({k:.5f})">' + "\n".join(inner.body)

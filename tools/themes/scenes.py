@@ -47,7 +47,8 @@ def fantastic(d, w, h, rng, bold):
     for i in range(6):
         x = -40 + i * w / 4.2 + rng.uniform(-40, 40)
         front.append(m.cloud(x, h - 70 * k + rng.uniform(-20, 30), rng.uniform(340, 430) * k, "#FFA6DA", "#E767B8"))
-    front.append(m.moon(d, w * 0.8, h * 0.09, 95 * k))
+    if not bold:  # the card carries its own moon
+        front.append(m.moon(d, w * 0.8, h * 0.09, 95 * k))
     for x, y, e in scatter(rng, w, h, int(26 / k), 0.72, sep=110 * k, avoid=[(w * 0.8, h * 0.09, 200 * k)]):
         if y > h - 230 * k:
             continue
@@ -112,7 +113,7 @@ def forest(d, w, h, rng, bold):
     back, front = [], []
     for x, y, e in scatter(rng, w, h, int(60 / k), 0.8, sep=70 * k):
         a = math.degrees(math.atan2(y - cy, x - cx)) + 90 + rng.uniform(-35, 35)
-        back.append(m.leaf(d, x, y, rng.uniform(150, 230) * k, a + 180, rng.choice(greens[:3])))
+        back.append(m.leaf(d, x, y, rng.uniform(150, 230) * (1.2 if bold else 1), a + 180, rng.choice(greens[:3])))
     for x, y, e in scatter(rng, w, h, int(42 / k), 0.74, sep=90 * k):
         a = math.degrees(math.atan2(y - cy, x - cx)) + 90 + rng.uniform(-40, 40)
         front.append(m.leaf(d, x, y, rng.uniform(120, 190) * k, a + 180, rng.choice(greens[2:])))
@@ -205,7 +206,8 @@ def traffic(d, w, h, rng, bold):
     props.append(m.sign(d, w * 0.14, h * 0.3, 260 * k, 0))
     props.append(m.sign(d, w * 0.87, h * 0.24, 250 * k, 1))
     props.append(m.sign(d, w * 0.88, h * 0.7, 250 * k, 2))
-    props.append(m.traffic_light(d, w * 0.11, h * 0.74, 300 * k))
+    if not bold:
+        props.append(m.traffic_light(d, w * 0.11, h * 0.74, 300 * k))
     for x, y in ((w * 0.3, h * 0.22), (w * 0.73, h * 0.86), (w * 0.24, h * 0.93)):
         props.append(m.cone(d, x, y, 110 * k, rng.uniform(-8, 8)))
     props.append(f'<g><circle cx="{f(w * 0.68)}" cy="{f(h * 0.2)}" r="{f(58 * k)}" fill="{d.shade("#5A616B")}"/>'
@@ -229,9 +231,11 @@ def sky(d, w, h, rng, bold):
     for x, y in ((w * 0.02, h * 0.42), (w * 1.0, h * 0.55), (w * 0.7, h * 0.035), (w * 0.95, h * 0.17)):
         near.append(m.cloud(x, y, rng.uniform(300, 360) * k, "#FFFFFF", "#D3EAFA"))
     layer(d, near, blur=12, dy=12, opacity=0.16)
-    kites = [m.kite(d, w * 0.83, h * 0.33, 100 * k, "#F05A4F", "#FFC83D", 14, "#FFFFFF"),
+    kites = [] if bold else [m.kite(d, w * 0.83, h * 0.33, 100 * k, "#F05A4F", "#FFC83D", 14, "#FFFFFF"),
              m.kite(d, w * 0.15, h * 0.66, 86 * k, "#3CC45A", "#FF7AC8", -16, "#FFFFFF"),
              m.kite(d, w * 0.45, h * 0.1, 64 * k, "#FF8A3D", "#6B4FD8", -6, "#FFFFFF")]
+    if bold:
+        kites.append(m.kite(d, w * 0.16, h * 0.2, 70 * k, "#3CC45A", "#FF7AC8", -14, "#FFFFFF"))
     birds = [m.bird(x, y, rng.uniform(30, 42) * k) for x, y, _ in scatter(rng, w, h, int(6 / k), 0.62, 0.85, sep=120)]
     layer(d, kites + birds, key="ds2", blur=10, dy=26, opacity=0.18)
     vignette(d, w, h, "#1A4E80", 0.22)
@@ -318,7 +322,7 @@ def seaside(d, w, h, rng, bold):
     d.add(m.wave_band(sea_h - 120, w, 22 * k, 200 * k, "#FFFFFF", 14 * k, phase=-20).replace('fill="#FFFFFF"', 'fill="#FFFFFF" opacity="0.45"'))
     things = []
     shells = ["#FFB38A", "#FF9EB5", "#FFE0C2", "#F7C46C"]
-    for j, (x, y, e) in enumerate(scatter(rng, w, h, int(24 / k), 0.74, sep=140 * k)):
+    for j, (x, y, e) in enumerate(scatter(rng, w, h, int(44 / k), 0.72, sep=120 * k)):
         if y < sea_h + 80:
             continue
         c = rng.choice(shells)
@@ -392,7 +396,7 @@ def plant(d, w, h, rng, bold):
     pots = []
     sy = h - 150 * k
     pots.append(f'<rect x="-20" y="{f(sy)}" width="{w + 40}" height="{f(44 * k)}" rx="{f(16 * k)}" fill="{d.shade("#C49A6C")}"/>')
-    for i, x in enumerate((w * 0.11, w * 0.36, w * 0.64, w * 0.89)):
+    for i, x in enumerate((w * 0.11, w * 0.89) if bold else (w * 0.11, w * 0.36, w * 0.64, w * 0.89)):
         pots.append(m.potted(d, x, sy + 4, rng.uniform(150, 180) * k, greens[i % 4], ["#D8744A", "#E38B5E", "#C8644A", "#D8744A"][i], i % 3))
     for x, l in ((w * 0.14, 170 * k), (w * 0.86, 230 * k)):
         pots.append(f'<path d="M{f(x)} -10 L{f(x)} {f(l)}" stroke="#A97C54" stroke-width="{f(10 * k)}" stroke-linecap="round"/>')
@@ -424,8 +428,6 @@ def island(d, w, h, rng, bold):
     layer(d, palms, key="ds2", blur=10, dy=14, opacity=0.28)
     d.add(m.sun(d, w * 0.16, h * 0.075, 92 * k, "#FFD23F"))
     things = [m.starfish(d, w * 0.36, h * 0.9, 36 * k, "#FF7A5C", 15), m.shell(d, w * 0.76, h * 0.23, 56 * k, "#FF9EB5", -20)]
-    for x, y in ((w * 0.08, h * 0.45), (w * 0.93, h * 0.6)):
-        things.append(m.tuft(d, x, y, 1, "#2CC7B5"))
     layer(d, things, key="ds3", blur=5, dy=6, opacity=0.25)
     vignette(d, w, h, "#0A4050", 0.28)
 
