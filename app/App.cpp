@@ -4,6 +4,7 @@
 #include "app/DriveProtocol.h"
 #include "app/Options.h"
 #include "app/Session.h"
+#include "app/UiDriveCommands.h"
 #include "platform/app/AppServices.h"
 #include "platform/log/Log.h"
 #include "platform/render/DemoScene.h"
@@ -18,6 +19,7 @@ namespace {
 int RunDrive(Session& session) {
     DriveProtocol drive;
     RegisterCoreCommands(drive, session);
+    RegisterUiCommands(drive, session);
     std::string line;
     while (!session.QuitRequested() && std::getline(std::cin, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;

@@ -1,0 +1,146 @@
+#include "app/UiDriveCommands.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace app {
+using nlohmann::json;
+
+namespace {
+
+std::string PathOf(eng::SceneObject* object) {
+    std::string path = object->name();
+    for (eng::Transform* t = object->transform().parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+bool IsInside(eng::SceneObject* object, eng::SceneObject* ancestor) {
+    for (eng::Transform* t = &object->transform(); t; t = t->parent())
+        if (t->gameObject() == ancestor) return true;
+    return false;
+}
+
+// The object at a scene path ("Canvas/Panel/Btn_Close"), active or not.
+eng::SceneObject* FindByPath(const std::string& path) {
+    const size_t slash = path.find('/');
+    const std::string rootName = path.substr(0, slash);
+    const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+    for (const auto& root : eng::World::Active()->roots()) {
+        if (root->isDestroyed() || root->name() != rootName) continue;
+        if (rest.empty()) return root.get();
+        if (eng::Transform* t = root->transform().Find(rest)) return t->gameObject();
+    }
+    return nullptr;
+}
+
+eng::SceneObject* FindActive(const std::string& path) {
+    eng::SceneObject* object = FindByPath(path);
+    if (!object) throw DriveError("no element at " + path);
+    if (!object->activeInHierarchy()) throw DriveError(path + " is inactive");
+    return object;
+}
+
+// The element's centre in screen pixels, through its canvas.
+std::optional<eng::Vec2> ScreenCentre(eng::SceneObject* object) {
+    auto* rect = object->GetComponent<eng::RectTransform>();
+    auto* graphic = object->GetComponent<eng::Graphic>();
+    eng::Canvas* canvas = graphic ? graphic->canvas() : object->GetComponentInParent<eng::Canvas>();
+    if (!rect || !canvas) return std::nullopt;
+    eng::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const eng::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    eng::Canvas* root = canvas->rootCanvas();
+    return (root ? root : canvas)->WorldToScreen(centre);
+}
+
+std::string TextOf(eng::SceneObject* object) {
+    if (auto* field = object->GetComponent<eng::InputField>()) return field->text();
+    if (auto* text = object->GetComponent<eng::Text>()) return text->text;
+    return {};
+}
+
+json Pointer(Session& session, const json& command) {
+    const float x = static_cast<float>(DriveProtocol::NumberField(command, "x"));
+    const float y = static_cast<float>(DriveProtocol::NumberField(command, "y"));
+    auto down = command.find("down");
+    if (down == command.end() || !down->is_boolean()) throw DriveError("\"down\" must be true or false");
+    eng::Input::InjectPointer({x, y}, down->get<bool>());
+    session.Step(1, Session::kFixedFrame);
+    return {{"x", x}, {"y", y}, {"down", down->get<bool>()}};
+}
+
+json Click(Session& session, const json& command) {
+    const std::string path = DriveProtocol::StringField(command, "path");
+    eng::SceneObject* object = FindActive(path);
+    auto* selectable = object->GetComponent<eng::Selectable>();
+    if (!selectable) throw DriveError(path + " is not clickable (no button or toggle)");
+    if (!selectable->IsInteractable()) throw DriveError(path + " is not usable now");
+    std::optional<eng::Vec2> point = ScreenCentre(object);
+    if (!point) throw DriveError(path + " is not on a canvas");
+    eng::EventSystem::Hit hit = eng::EventSystem::Raycast(*point);
+    if (!hit.graphic) throw DriveError(path + " catches no pointer at its centre (off screen or not a raycast target)");
+    if (!IsInside(hit.graphic->gameObject(), object))
+        throw DriveError(path + " is covered by " + PathOf(hit.graphic->gameObject()));
+    TapAt(session, *point);
+    return {{"path", path}, {"x", point->x}, {"y", point->y}};
+}
+
+void Describe(eng::SceneObject* object, json& out) {
+    if (!object->activeInHierarchy()) return;
+    const bool interesting = object->GetComponent<eng::Graphic>() || object->GetComponent<eng::Selectable>();
+    if (interesting) {
+        json item{{"path", PathOf(object)}};
+        std::string text = TextOf(object);
+        if (!text.empty()) item["text"] = text;
+        if (auto* selectable = object->GetComponent<eng::Selectable>()) item["usable"] = selectable->IsInteractable();
+        if (auto* toggle = object->GetComponent<eng::Toggle>()) item["on"] = toggle->isOn();
+        out.push_back(std::move(item));
+    }
+    eng::Transform& t = object->transform();
+    for (int i = 0; i < t.childCount(); ++i) Describe(t.GetChild(i)->gameObject(), out);
+}
+
+json Ui(Session&, const json& command) {
+    json elements = json::array();
+    if (command.contains("path")) {
+        const std::string path = DriveProtocol::StringField(command, "path");
+        Describe(FindActive(path), elements);
+    } else {
+        for (eng::Canvas* canvas : eng::Canvas::SortedRootCanvases()) Describe(canvas->gameObject(), elements);
+    }
+    return {{"elements", std::move(elements)}};
+}
+
+json Screenshot(Session& session, const json& command) {
+    const std::string path = DriveProtocol::StringField(command, "path");
+    std::string error;
+    if (!session.Screenshot(path, error)) throw DriveError("screenshot failed: " + error);
+    return {{"path", path}};
+}
+
+}  // namespace
+
+void TapAt(Session& session, eng::Vec2 screenPoint) {
+    eng::Input::InjectPointer(screenPoint, true);
+    session.Step(1, Session::kFixedFrame);
+    eng::Input::InjectPointer(screenPoint, false);
+    session.Step(1, Session::kFixedFrame);
+}
+
+void RegisterUiCommands(DriveProtocol& drive, Session& session) {
+    drive.Register("pointer", [&session](const json& c) { return Pointer(session, c); });
+    drive.Register("click", [&session](const json& c) { return Click(session, c); });
+    drive.Register("ui", [&session](const json& c) { return Ui(session, c); });
+    drive.Register("screenshot", [&session](const json& c) { return Screenshot(session, c); });
+}
+
+}  // namespace app
