@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <unordered_map>
 
 namespace eng::mesh_internal {
@@ -413,20 +414,37 @@ void AppendShaded(const Soup& soup, float creaseDegrees, Vec4 color, Mesh& mesh)
         faceNormal[t] = keep[t] ? cr / len : Vec3(0.0f, 1.0f, 0.0f);
     }
 
-    std::unordered_map<Key, std::vector<uint32_t>, KeyHash> byPosition;
+    // Corners grouped by position: sorted (key, corner) pairs, each corner knowing its group.
     const bool smooth = creaseDegrees > 0.0f;
+    std::vector<Key> keys(corners);
+    std::vector<uint32_t> order, groupStart(corners, 0), groupEnd(corners, 0);
+    std::vector<float> angle(corners, 0.0f);
     if (smooth) {
-        byPosition.reserve(corners);
-        for (size_t c = 0; c < corners; ++c)
-            if (keep[c / 3]) byPosition[KeyOf(soup.positions[c])].push_back(static_cast<uint32_t>(c));
+        for (size_t c = 0; c < corners; ++c) {
+            if (!keep[c / 3]) continue;
+            keys[c] = KeyOf(soup.positions[c]);
+            order.push_back(static_cast<uint32_t>(c));
+            const size_t t = c / 3, k = c % 3;
+            const Vec3 p = soup.positions[c];
+            const Vec3 e1 = glm::normalize(soup.positions[3 * t + (k + 1) % 3] - p);
+            const Vec3 e2 = glm::normalize(soup.positions[3 * t + (k + 2) % 3] - p);
+            angle[c] = std::acos(std::clamp(glm::dot(e1, e2), -1.0f, 1.0f));
+        }
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            const Key& ka = keys[a];
+            const Key& kb = keys[b];
+            return std::tie(ka.x, ka.y, ka.z, a) < std::tie(kb.x, kb.y, kb.z, b);
+        });
+        for (size_t i = 0; i < order.size();) {
+            size_t j = i;
+            while (j < order.size() && keys[order[j]] == keys[order[i]]) ++j;
+            for (size_t k = i; k < j; ++k) {
+                groupStart[order[k]] = static_cast<uint32_t>(i);
+                groupEnd[order[k]] = static_cast<uint32_t>(j);
+            }
+            i = j;
+        }
     }
-    auto cornerAngle = [&](size_t c) {
-        const size_t t = c / 3, k = c % 3;
-        const Vec3 p = soup.positions[c];
-        const Vec3 e1 = glm::normalize(soup.positions[3 * t + (k + 1) % 3] - p);
-        const Vec3 e2 = glm::normalize(soup.positions[3 * t + (k + 2) % 3] - p);
-        return std::acos(std::clamp(glm::dot(e1, e2), -1.0f, 1.0f));
-    };
     const float cosCrease = std::cos(creaseDegrees * kPi / 180.0f);
 
     std::unordered_map<VertexKey, uint32_t, VertexKeyHash> welded;
@@ -439,9 +457,10 @@ void AppendShaded(const Soup& soup, float creaseDegrees, Vec4 color, Mesh& mesh)
         Vec3 normal = faceNormal[t];
         if (smooth) {
             Vec3 sum(0.0f);
-            for (uint32_t other : byPosition[KeyOf(soup.positions[c])]) {
+            for (uint32_t g = groupStart[c]; g < groupEnd[c]; ++g) {
+                const uint32_t other = order[g];
                 const Vec3 n = faceNormal[other / 3];
-                if (glm::dot(n, faceNormal[t]) >= cosCrease - 1e-6f) sum += n * cornerAngle(other);
+                if (glm::dot(n, faceNormal[t]) >= cosCrease - 1e-6f) sum += n * angle[other];
             }
             if (glm::length(sum) > 1e-12f) normal = glm::normalize(sum);
         }
