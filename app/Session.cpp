@@ -54,7 +54,7 @@ bool Session::Start(std::string& error) {
 
 bool Session::OpenVideo(std::string& error) {
     // Headless runs draw nothing unless a picture is asked for; then an offscreen GL context.
-    const bool wantWindow = !options_.headless || !options_.screenshot.empty();
+    const bool wantWindow = !options_.headless || options_.pictures || !options_.screenshot.empty();
     if (!wantWindow) {
         eng::Screen::SetSize(540, 960);
         return true;
