@@ -5,6 +5,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Json.h"
 #include "platform/core/Resources.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Highlighter.h"
 #include "platform/render/MeshFilter.h"
@@ -20,6 +21,7 @@ void RegisterRenderModule() {
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Register<Highlighter>("Highlighter");
     ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+    RegisterAnimator();
 
     Resources::RegisterLoader<Texture>({".png"}, [](const std::string& file, std::string& error) {
         return Texture::LoadPng(file, error);
