@@ -47,7 +47,7 @@ def build():
         for pic, (doc, note, border) in parts.pictures(name, scene_doc).items():
             write(os.path.join(folder, pic + ".svg"), doc.text(note))
             if border:
-                write(os.path.join(folder, pic + ".json"), json.dumps({"border": border}) + "\n")
+                write(os.path.join(folder, pic + ".json"), json.dumps({"border": border}, separators=(",", ":")) + "\n")
     items = [{"ThemeType": name, "ThemeName": TITLES[name],
               **{field: f"Themes/{name}/{pic}" for pic, field in PICTURES.items()}} for name in THEMES]
     # fields in declared order: ThemeType, ThemeName, Bg, Plus, Bottom, Frame, Little_BG, Falt_BG
@@ -72,11 +72,7 @@ def sheet(out_dir):
         body = [f'<rect width="{W}" height="{H}" fill="#7DA7C9"/>']
         for i, name in enumerate(THEMES):
             x, y = 16 + (i % cols) * (w + 16), 16 + (i // cols) * (h + 16)
-            if pic == "frame":
-                # shown stretched as the game would use it
-                body.append(f'<image x="{x}" y="{y}" width="{w}" height="{h}" href="{name}_{pic}.png"/>')
-            else:
-                body.append(f'<image x="{x}" y="{y}" width="{w}" height="{h}" href="{name}_{pic}.png"/>')
+            body.append(f'<image x="{x}" y="{y}" width="{w}" height="{h}" href="{name}_{pic}.png"/>')
         svg = f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}">' + "".join(body) + "</svg>"
         write(os.path.join(out_dir, f"sheet_{pic}.svg"), svg)
         subprocess.run(["rsvg-convert", "-o", os.path.join(out_dir, f"sheet_{pic}.png"), os.path.join(out_dir, f"sheet_{pic}.svg")], check=True)

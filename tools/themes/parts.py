@@ -1,6 +1,5 @@
 """The small pictures of a theme: tray slot, bottom strip, tray frame, thumbnail and card.
 They share one layout; the palette, the ornament and the hero motif make each theme's own."""
-import math
 
 import motifs as m
 from svg import Doc, dark, f, light
@@ -24,7 +23,6 @@ PALETTES = {
 
 def ornament(d, name, x, y, s, rot=0):
     """The theme's mark at size s (about its width), for corners, slots and strips."""
-    p = PALETTES[name]
     if name == "Fantastic":
         return m.star(d, x, y, s * 0.5, "#FFC83D", rot)
     if name == "Stone":
@@ -245,13 +243,11 @@ def card(name, scene_doc):
     W, H = 600, 800
     k = W / 1080
     inner = scene_doc(name, 1080, round(H / k), bold=True)
-    hero_d = Doc(W, H)
     d = Doc(W, H)
     d.defs.update(inner.defs)
     d.define("cc", f'<clipPath id="cc"><rect x="6" y="6" width="{W - 12}" height="{H - 12}" rx="40"/></clipPath>')
     glow = d.radial("halo", [(0, "#FFFFFF", 0.7), (0.6, "#FFFFFF", 0.45), (0.8, "#FFFFFF", 0.2), (1, "#FFFFFF", 0)])
     hero_svg = hero(d, name, 540, round(H / k) * 0.46, 330)
-    del hero_d
     d.add(f'<g clip-path="url(#cc)"><g transform="scale({k:.5f})">' + "\n".join(inner.body)
           + f'<circle cx="540" cy="{f(round(H / k) * 0.47)}" r="470" fill="{glow}"/>'
           + f'<g filter="{d.drop_shadow("hs", 12, 18, 0.3)}">{hero_svg}</g></g></g>')

@@ -4,7 +4,7 @@ bigger shapes."""
 import math
 
 import motifs as m
-from svg import dark, f, light, scatter
+from svg import f, scatter
 
 
 def base(d, w, h, key, stops):
