@@ -7,6 +7,7 @@
 #include "app/UiDriveCommands.h"
 #include "platform/app/AppServices.h"
 #include "platform/log/Log.h"
+#include "framework/PanelDemo.h"
 #include "platform/render/DemoScene.h"
 #include "platform/ui/UiDemo.h"
 
@@ -32,8 +33,9 @@ int RunDrive(Session& session) {
 bool BuildDemo(Session& session, const std::string& name) {
     if (name == "showcase" || name == "scene") eng::BuildRenderDemo(session.world());
     if (name == "showcase" || name == "ui") eng::BuildUiDemo(session.world());
-    if (name == "showcase" || name == "scene" || name == "ui") return true;
-    eng::Log::Error("unknown demo: " + name + " (known: showcase, scene, ui)");
+    if (name == "panels") Qel::BuildPanelDemo(session.world());
+    if (name == "showcase" || name == "scene" || name == "ui" || name == "panels") return true;
+    eng::Log::Error("unknown demo: " + name + " (known: showcase, scene, ui, panels)");
     return false;
 }
 

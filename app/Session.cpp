@@ -10,6 +10,7 @@
 #include "platform/render/GlesRenderDevice.h"
 #include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderModule.h"
+#include "framework/FrameworkModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/tween/TweenSystem.h"
@@ -44,6 +45,7 @@ bool Session::Start(std::string& error) {
     if (options_.seed) eng::Random::InitState(*options_.seed);
 
     eng::RegisterRenderModule();
+    Qel::RegisterFrameworkComponents();
     if (!OpenVideo(error)) return false;
     world_ = std::make_unique<eng::World>();
     AddSystems();

@@ -1,6 +1,5 @@
 #include "framework/PanelDemo.h"
 
-#include <array>
 
 #include "framework/DemoPopup.h"
 #include "framework/FrameworkModule.h"
@@ -23,29 +22,9 @@
 
 namespace Qel {
 
-namespace {
-// The picture kit keeps each nine-slice border in "<name>.json" beside its SVG, which the sprite
-// loader does not read yet: copy the borders onto the cached sprites before the template loads.
-void ApplyKitBorders() {
-    static constexpr std::array kSliced{"UI/Panels/popup", "UI/Panels/panel", "UI/Buttons/btn_green",
-                                        "UI/Buttons/btn_blue", "UI/Level/progress_frame"};
-    for (const char* path : kSliced) {
-        std::shared_ptr<eng::Sprite> sprite = eng::Resources::Load<eng::Sprite>(path);
-        if (!sprite || sprite->border != eng::Vec4{0.0f}) continue;
-        std::optional<eng::Json> side = eng::Resources::LoadJson(path);
-        if (!side || !side->contains("border")) continue;
-        try {
-            sprite->border = side->at("border").get<eng::Vec4>();
-        } catch (const std::exception& e) {
-            eng::Log::Warning(std::string(path) + ": border " + eng::JsonErrorText(e));
-        }
-    }
-}
-}  // namespace
 
 DemoPopup* BuildPanelDemo(eng::World& world) {
     eng::BuildRenderDemo(world);
-    ApplyKitBorders();
     LanguageManager::Instance();
     DemoPopup* popup = UIManager::Instance().OpenCanvas<DemoPopup>();
     if (!UITip::Instance()) UITip::CreateLayer();

@@ -15,6 +15,24 @@
 
 namespace eng {
 
+namespace {
+
+// "<root>/UI/Buttons/btn_green.png" -> the first "UI/Buttons/btn_green.sprite.json" or ".json" in
+// any root, or "" when the picture has none.
+std::string SpriteSideFile(const std::string& file) {
+    const std::string stem = file.substr(0, file.size() - 4);
+    for (const std::string& root : Resources::Roots()) {
+        if (stem.size() <= root.size() || stem.compare(0, root.size(), root) != 0) continue;
+        std::string_view rel(stem);
+        rel.remove_prefix(root.size());
+        while (!rel.empty() && rel.front() == '/') rel.remove_prefix(1);
+        return Resources::ResolvePath(rel, {".sprite.json", ".json"});
+    }
+    return "";
+}
+
+}  // namespace
+
 void RegisterRenderModule() {
     ComponentRegistry::Register<Camera>("Camera");
     ComponentRegistry::Register<MeshFilter>("MeshFilter");
@@ -30,7 +48,10 @@ void RegisterRenderModule() {
         std::shared_ptr<Texture> texture = Texture::LoadPng(file, error);
         if (!texture) return nullptr;
         std::shared_ptr<Sprite> sprite = Sprite::Create(texture);
-        const std::string side = file.substr(0, file.size() - 4) + ".sprite.json";
+        // Slice borders and pivots sit in a JSON beside the picture's source, which may be in
+        // another root than the generated PNG: look the side file up by resource path.
+        const std::string side = SpriteSideFile(file);
+        if (side.empty()) return sprite;
         std::ifstream in(side);
         if (!in) return sprite;
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
