@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/core/Time.h"
@@ -16,6 +17,15 @@ namespace {
 using Testing::AdsFixture;
 using Testing::QuickAds;
 using Strings = std::vector<std::string>;
+
+// VmRSS of this process, for the by-hand figures.
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmRSS:")) return std::atol(line.c_str() + 6);
+    return 0;
+}
 
 TEST(AdmonManager, StartUpLoadsTheRewardedVideoFirstThenTheInterstitial) {
     AdsFixture ads;
@@ -183,14 +193,19 @@ TEST(AdmonManager, WithNoFillLoadsAreRetriedEveryThreeSecondsAndNothingPilesUp) 
     eng::Log::Capture log;
     std::vector<double> failures;
     size_t mostPending = 0, mostQueued = 0, seen = 0;
-    for (int frame = 0; frame < 3600; ++frame) {
+    // By hand: HEAP_NO_FILL_MINUTES=10 runs longer and prints the figures with the memory used.
+    const char* minutesText = std::getenv("HEAP_NO_FILL_MINUTES");
+    const int minutes = minutesText ? std::max(1, std::atoi(minutesText)) : 1;
+    long rssAfterOneMinute = 0;
+    for (int frame = 0; frame < 3600 * minutes; ++frame) {
+        if (frame == 3600) rssAfterOneMinute = ResidentKilobytes();
         ads.world->Step(1.0f / 60);
         mostPending = std::max(mostPending, ads.sdk->PendingCount());
         mostQueued = std::max(mostQueued, ads.admon->QueuedCount());
         for (; seen < log.Lines().size(); ++seen)
             if (log.Lines()[seen].text.starts_with("无法加载插屏广告:")) failures.push_back(eng::Time::timeAsDouble());
     }
-    ASSERT_GE(failures.size(), 19u);
+    ASSERT_GE(failures.size(), 19u * minutes);
     for (size_t i = 1; i < failures.size(); ++i) {
         EXPECT_GE(failures[i] - failures[i - 1], 3.0);
         EXPECT_LE(failures[i] - failures[i - 1], 3.1);
@@ -199,10 +214,17 @@ TEST(AdmonManager, WithNoFillLoadsAreRetriedEveryThreeSecondsAndNothingPilesUp) 
     EXPECT_LE(mostQueued, 2u);
     EXPECT_TRUE(ads.admon->sdk() != nullptr);
     EXPECT_TRUE(AppflysManager::Instance()->sdk()->PendingEvents().empty());
-    if (std::getenv("HEAP_REPORT_FIGURES"))
-        std::printf("no-fill minute: %zu interstitial retries, %.3f..%.3f s apart, at most %zu pending, %zu queued\n",
-                    failures.size(), failures[1] - failures[0], failures.back() - failures[failures.size() - 2],
-                    mostPending, mostQueued);
+    if (minutesText) {
+        double shortest = 1e9, longest = 0;
+        for (size_t i = 1; i < failures.size(); ++i) {
+            shortest = std::min(shortest, failures[i] - failures[i - 1]);
+            longest = std::max(longest, failures[i] - failures[i - 1]);
+        }
+        std::printf("no fill for %d min: %zu interstitial retries, %.3f..%.3f s apart, at most %zu SDK tasks pending, "
+                    "%zu actions queued; resident memory %ld kB after 1 min, %ld kB at the end\n",
+                    minutes, failures.size(), shortest, longest, mostPending, mostQueued, rssAfterOneMinute,
+                    ResidentKilobytes());
+    }
 }
 
 TEST(AdmonManager, WithoutAnInstalledSdkItMakesOneFromTheDataFoldersSettings) {
