@@ -28,10 +28,12 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(PhysicsWorld& world, Vec3& centre) {
+    // Without a mesh yet (added before SetSharedMesh, as set-up code does) there is nothing to say.
+    if (!mesh_.asset) return nullptr;
     std::shared_ptr<const HullData> hull;
-    if (mesh_.asset && !mesh_.asset->vertices.empty()) hull = world.hulls().Get(mesh_.asset);
+    if (!mesh_.asset->vertices.empty()) hull = world.hulls().Get(mesh_.asset);
     if (!hull || hull->points.empty()) {
-        Log::Warning("MeshCollider on \"" + gameObject()->name() + "\" has no mesh with vertices; it collides as nothing");
+        Log::Warning("MeshCollider on \"" + gameObject()->name() + "\": its mesh has no vertices; it collides as nothing");
         return nullptr;
     }
     auto shape = std::make_unique<btConvexHullShape>();

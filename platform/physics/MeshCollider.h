@@ -19,7 +19,8 @@ public:
     static void Reflect(Reflector& r);
 
     // --- mesh ---
-    // The shared mesh, or nullptr (then the collider collides as nothing and says so once).
+    // The shared mesh, or nullptr (then the collider collides as nothing; a mesh without
+    // vertices does too, with a warning).
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_.asset; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
     // Kept for templates that say so; the collider is always convex.

@@ -158,6 +158,7 @@ void PhysicsWorld::Teleport(PhysicsBody& b) {
     const Quat q = t.rotation();
     const btTransform pose(ToBt(q), ToBt(t.position() + q * b.comOffset()));
     btRigidBody& body = *b.body;
+    WakeTouching(b);
     body.setWorldTransform(pose);
     // A kinematic body keeps its last pose as the start of this step's move; others jump.
     if (!body.isKinematicObject()) body.setInterpolationWorldTransform(pose);
@@ -328,7 +329,21 @@ void PhysicsWorld::DropIfEmpty(PhysicsBody& b) {
 
 // --- Bullet objects ---
 
+void PhysicsWorld::WakeTouching(const PhysicsBody& b) {
+    if (!b.inBullet) return;
+    const btCollisionObject* self = b.body.get();
+    btDispatcher& dispatcher = bullet_->dispatcher;
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* other = m->getBody0() == self ? m->getBody1() : m->getBody1() == self ? m->getBody0() : nullptr;
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
 void PhysicsWorld::RemoveFromBullet(PhysicsBody& b) {
+    // Bullet leaves sleeping neighbours where they are; what lay on this body must fall.
+    WakeTouching(b);
     if (b.inBullet) bullet_->world.removeRigidBody(b.body.get());
     b.inBullet = false;
 }

@@ -58,8 +58,8 @@ public:
 
     // Bullet's sleep: a body is a candidate when slower than these for 2 s; its whole touching
     // group must be. Sized for items about 1 unit across (Bullet's 0.8 m/s suits metres-large ones).
-    static constexpr float kSleepLinearSpeed = 0.08f;   // m/s
-    static constexpr float kSleepAngularSpeed = 0.1f;   // rad/s
+    static constexpr float kSleepLinearSpeed = 0.1f;    // m/s
+    static constexpr float kSleepAngularSpeed = 0.5f;   // rad/s
 
 private:
     friend class Collider;
@@ -76,6 +76,8 @@ private:
     // Makes the Bullet objects anew from the components (keeping the velocity).
     void Rebuild(PhysicsBody& b);
     void RemoveFromBullet(PhysicsBody& b);
+    // Wakes the sleeping bodies in contact with `b` (it leaves, moves or changes shape).
+    void WakeTouching(const PhysicsBody& b);
     void AddToBullet(PhysicsBody& b);
     void ApplyScale(PhysicsBody& b, Vec3 scale);
     void ApplyBodySettings(PhysicsBody& b);

@@ -1,0 +1,68 @@
+// Convex mesh colliders: one hull per mesh shared by every instance, following the lossy scale.
+#include "PhysicsFixture.h"
+
+#include "platform/log/Log.h"
+
+#include <gtest/gtest.h>
+
+using namespace physics_test;
+
+TEST(MeshCollider, TheHullOfOneMeshIsComputedOnceForManyBodies) {
+    PhysicsFixture f;
+    auto ball = BallMesh(200);
+    auto cube = CubeMesh(Vec3(-0.5f), Vec3(0.5f));
+    for (int i = 0; i < 20; ++i) f.Item("Ball", ball, {static_cast<float>(i) * 2, 0, 0});
+    for (int i = 0; i < 5; ++i) f.Item("Cube", cube, {static_cast<float>(i) * 2, 5, 0});
+    EXPECT_EQ(f.physics->hullsComputed(), 2);
+    EXPECT_EQ(f.physics->bodyCount(), 25);
+}
+
+TEST(MeshCollider, AChangedMeshVersionGetsANewHull) {
+    PhysicsFixture f;
+    auto mesh = CubeMesh(Vec3(-0.5f), Vec3(0.5f));
+    Rigidbody* rb = f.Item("Cube", mesh, {0, 0, 5}, 0);
+    rb->SetUseGravity(false);
+    for (Vertex& v : mesh->vertices) v.position *= 2.0f;
+    mesh->MarkChanged();
+    rb->GetComponent<MeshCollider>()->SetSharedMesh(mesh);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.0f, 0.05f);
+    EXPECT_EQ(f.physics->hullsComputed(), 2);
+}
+
+TEST(MeshCollider, TheShapeFollowsTheObjectsLossyScale) {
+    PhysicsFixture f;
+    SceneObject* parent = SceneObject::Create("Board");
+    parent->transform().SetPosition({0, 0, 5});
+    Rigidbody* rb = f.Item("Ball", BallMesh(200, 0.5f), {0, 0, 5}, 0);
+    rb->SetUseGravity(false);
+    rb->transform().SetParent(&parent->transform());
+    struct Case {
+        float parentScale, ownScale, expectedRadius;
+    };
+    for (Case c : {Case{1, 1, 0.5f}, Case{1, 2, 1.0f}, Case{2, 0.8f, 0.8f}, Case{1, 0.8f, 0.4f}}) {
+        parent->transform().SetLocalScale(Vec3(c.parentScale));
+        rb->transform().SetLocalScale(Vec3(c.ownScale));
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), {0, 0, 1}, hit));
+        // The simplified hull is grown to hold every vertex (a few per cent), plus a 0.02 margin.
+        EXPECT_NEAR(hit.distance, 5.0f - c.expectedRadius - 0.02f, 0.05f * c.expectedRadius)
+            << c.parentScale << " x " << c.ownScale;
+    }
+    EXPECT_EQ(f.physics->hullsComputed(), 1);
+}
+
+TEST(MeshCollider, AColliderWithoutAMeshOrWithAnEmptyOneCollidesAsNothing) {
+    PhysicsFixture f;
+    Log::Capture log;
+    SceneObject* o = SceneObject::Create("Empty");
+    o->transform().SetPosition({0, 0, 5});
+    auto* collider = o->AddComponent<MeshCollider>();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "no mesh yet is the normal set-up order";
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), {0, 0, 1}, hit));
+    collider->SetSharedMesh(std::make_shared<Mesh>());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "MeshCollider on \"Empty\": its mesh has no vertices"));
+    EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), {0, 0, 1}, hit));
+}

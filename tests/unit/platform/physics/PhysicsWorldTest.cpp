@@ -1,0 +1,184 @@
+// The fixed-step system: transforms written by game code move bodies, transforms follow bodies
+// after each step, bodies come and go with their components, and runs repeat exactly.
+#include "PhysicsFixture.h"
+
+#include "platform/log/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+
+using namespace physics_test;
+
+TEST(PhysicsWorldSync, WritingATransformTeleportsItsBodyAndKeepsTheVelocity) {
+    PhysicsFixture f;
+    Rigidbody* rb = f.DynamicBox("Box", {0, 0, 0}, Vec3(1.0f));
+    rb->SetUseGravity(false);
+    rb->SetVelocity({1, 0, 0});
+    f.Steps(1);
+    rb->transform().SetPosition({0, 5, 3});
+    f.Steps(1);
+    EXPECT_NEAR(rb->position().x, 0.02f, 1e-5f);
+    EXPECT_NEAR(rb->position().y, 5.0f, 1e-5f);
+    EXPECT_NEAR(rb->transform().position().z, 3.0f, 1e-5f);
+    EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-5f);
+}
+
+TEST(PhysicsWorldSync, ASixtiethSecondFrameRunsZeroOrOneStepAndTransformsMoveOnlyWithASteps) {
+    PhysicsFixture f;
+    Rigidbody* rb = f.DynamicBox("Box", {0, 10, 0}, Vec3(1.0f));
+    int frames = 0, moves = 0;
+    float lastY = 10.0f;
+    for (; frames < 60; ++frames) {
+        f.world.Step(1.0f / 60.0f);
+        const float y = rb->transform().position().y;
+        if (y != lastY) ++moves;
+        lastY = y;
+    }
+    EXPECT_EQ(moves, 50);  // one second of fixed steps
+}
+
+TEST(PhysicsWorldSync, AStaticColliderMovedByGameCodeIsHitWhereItNowStands) {
+    PhysicsFixture f;
+    SceneObject* floor = f.StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* rb = f.DynamicBox("Box", {0, 3, 0}, Vec3(1.0f));
+    floor->transform().SetPosition({0, -2.5f, 0});
+    f.Steps(150);
+    EXPECT_NEAR(rb->transform().position().y, -1.5f, 0.02f);
+}
+
+TEST(PhysicsWorldLifecycle, BodiesComeAndGoWithTheirComponentsAndObjects) {
+    PhysicsFixture f;
+    Rigidbody* rb = f.DynamicBox("Box", {0, 0, 0}, Vec3(1.0f));
+    SceneObject* o = rb->gameObject();
+    EXPECT_EQ(f.physics->bodyCount(), 1);
+    rb->SetEnabled(false);  // the collider stays: now a static body
+    EXPECT_EQ(f.physics->bodyCount(), 1);
+    EXPECT_EQ(o->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    o->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(f.physics->bodyCount(), 0);
+    rb->SetEnabled(true);
+    o->GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_EQ(o->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+    o->SetActive(false);
+    EXPECT_EQ(f.physics->bodyCount(), 0);
+    o->SetActive(true);
+    EXPECT_EQ(f.physics->bodyCount(), 1);
+    SceneObject::Destroy(o);
+    f.Steps(1);
+    EXPECT_EQ(f.physics->bodyCount(), 0);
+}
+
+TEST(PhysicsWorldLifecycle, AVelocitySurvivesDisablingAndReenablingTheBody) {
+    PhysicsFixture f;
+    Rigidbody* rb = f.DynamicBox("Box", {0, 0, 0}, Vec3(1.0f));
+    rb->SetUseGravity(false);
+    rb->SetVelocity({2, 0, 0});
+    rb->SetEnabled(false);
+    EXPECT_EQ(rb->velocity(), Vec3(2, 0, 0));
+    rb->SetEnabled(true);
+    EXPECT_EQ(rb->velocity(), Vec3(2, 0, 0));
+}
+
+TEST(PhysicsWorldLifecycle, RemovingThePhysicsWorldFirstLeavesComponentsSafelyBodiless) {
+    PhysicsFixture f;
+    Rigidbody* rb = f.DynamicBox("Box", {0, 0, 0}, Vec3(1.0f));
+    f.world.RemoveSystem(f.physics);
+    EXPECT_EQ(rb->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    rb->SetVelocity({1, 0, 0});
+    SceneObject::Destroy(rb->gameObject());
+    f.Steps(2);
+}
+
+TEST(PhysicsWorldLifecycle, PhysicsComponentsInAWorldWithoutPhysicsWarnOnce) {
+    World bare;
+    Log::Capture log;
+    SceneObject::Create("A")->AddComponent<Rigidbody>();
+    SceneObject::Create("B")->AddComponent<BoxCollider>();
+    // Once per run: another test may have used up the warning already.
+    EXPECT_LE(log.Count(LogLevel::Warning), 1);
+    if (log.Count(LogLevel::Warning) == 1) {
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "world.AddSystem<PhysicsWorld>()"));
+    }
+}
+
+namespace {
+
+// Drops 40 items of two shapes from seeded random places into a box; hashes the final poses.
+uint64_t DropAndHash(uint32_t seed) {
+    PhysicsFixture f;
+    f.Box(6, 8);
+    auto ball = BallMesh(40);
+    auto cube = CubeMesh(Vec3(-0.4f), Vec3(0.4f));
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> x(-2.5f, 2.5f), z(-3.5f, 3.5f), angle(0, 360);
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 40; ++i) {
+        Rigidbody* rb = f.Item("Item", i % 2 ? ball : cube, {x(random), 2.0f + static_cast<float>(i) * 0.3f, z(random)});
+        rb->transform().SetRotation(Rotation::Euler(angle(random), angle(random), angle(random)));
+        rb->AddForce({-rb->transform().position().x * 0.1f, 0, 0}, ForceMode::Impulse);
+        bodies.push_back(rb);
+    }
+    f.Steps(150);
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](float v) {
+        hash ^= std::bit_cast<uint32_t>(v);
+        hash *= 1099511628211ull;
+    };
+    for (Rigidbody* rb : bodies) {
+        const Vec3 p = rb->transform().position();
+        const Quat q = rb->transform().rotation();
+        for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) mix(v);
+    }
+    return hash;
+}
+
+}  // namespace
+
+TEST(PhysicsWorldDeterminism, TheSameSeededDropEndsInTheSameBits) {
+    const uint64_t first = DropAndHash(7);
+    EXPECT_EQ(DropAndHash(7), first);
+    EXPECT_NE(DropAndHash(8), first);
+}
+
+TEST(PhysicsWorldSettling, ADroppedHeapOfItemsComesToRestInsideTheBox) {
+    PhysicsFixture f;
+    f.Box(6, 8);
+    auto ball = BallMesh(40);
+    auto cube = CubeMesh(Vec3(-0.4f), Vec3(0.4f));
+    std::vector<Rigidbody*> items;
+    for (int i = 0; i < 30; ++i) {
+        const Vec3 at{-2.4f + 1.2f * static_cast<float>(i % 5), 3.0f + static_cast<float>(i / 15),
+                      -3.0f + 1.2f * static_cast<float>((i / 5) % 3)};
+        items.push_back(f.Item("Item", i % 3 ? cube : ball, at));
+    }
+    f.Steps(1500);  // thirty seconds; round items roll for a while
+    for (Rigidbody* rb : items) {
+        const Vec3 p = rb->transform().position();
+        EXPECT_TRUE(std::fabs(p.x) < 3.0f && std::fabs(p.z) < 4.0f && p.y > 0.0f && p.y < 3.0f) << p.x << " " << p.y << " " << p.z;
+        EXPECT_TRUE(rb->IsSettled()) << glm::length(rb->velocity()) << " " << glm::length(rb->angularVelocity());
+    }
+}
+
+TEST(PhysicsWorldSleep, SleepingBodiesFallWhenWhatTheyRestOnIsTakenAwayOrMoved) {
+    enum class Take { DisableCollider, Destroy, Teleport };
+    for (Take take : {Take::DisableCollider, Take::Destroy, Take::Teleport}) {
+        PhysicsFixture f;
+        f.StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+        Rigidbody* bottom = f.DynamicBox("Bottom", {0, 0.5f, 0}, Vec3(1.0f));
+        Rigidbody* top = f.DynamicBox("Top", {0, 1.5f, 0}, Vec3(1.0f));
+        f.Steps(250);
+        ASSERT_TRUE(top->IsSleeping() && bottom->IsSleeping()) << "a still stack of boxes sleeps";
+        switch (take) {
+        case Take::DisableCollider:
+            bottom->GetComponent<BoxCollider>()->SetEnabled(false);
+            bottom->SetUseGravity(false);  // as an item flying to the tray
+            break;
+        case Take::Destroy: SceneObject::Destroy(bottom->gameObject()); break;
+        case Take::Teleport: bottom->transform().SetPosition({5, 0.5f, 0}); break;
+        }
+        f.Steps(60);
+        EXPECT_NEAR(top->transform().position().y, 0.5f, 0.05f) << "case " << int(take);
+    }
+}
