@@ -20,6 +20,10 @@ void AnimatorBindings::RegisterFloat(std::string property, Binding binding) {
     Registered()[std::move(property)] = std::move(binding);
 }
 
+void AnimatorBindings::UnregisterFloat(std::string_view property) {
+    if (auto it = Registered().find(property); it != Registered().end()) Registered().erase(it);
+}
+
 bool AnimatorBindings::Resolve(SceneObject& object, std::string_view property, FloatPropertyTarget& out,
                                std::string& error) {
     if (auto it = Registered().find(property); it != Registered().end()) {

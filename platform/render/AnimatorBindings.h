@@ -30,6 +30,8 @@ public:
     // --- registering ---
     // Replaces any earlier binding of the same name.
     static void RegisterFloat(std::string property, Binding binding);
+    // Drops a registered binding; the reflected field serves again.
+    static void UnregisterFloat(std::string_view property);
 
     // --- resolving ---
     // False and `error` when the object has no such component or the type no such number field.

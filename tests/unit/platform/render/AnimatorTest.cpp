@@ -147,7 +147,11 @@ TEST(Animator, ARegisteredBindingWinsOverTheReflectedField) {
     p.Step(1);
     EXPECT_NEAR(written, 0.8f, 1e-4f);
     EXPECT_EQ(p.fade->alpha, 1.0f);
-    AnimatorBindings::RegisterFloat("FadeProbe.alpha", {[](SceneObject&) -> Component* { return nullptr; }, {}});
+    AnimatorBindings::UnregisterFloat("FadeProbe.alpha");
+    p.anim->Play("Pop");
+    EXPECT_NEAR(p.fade->alpha, 1.0f, 1e-6f);
+    p.Step(1);
+    EXPECT_NEAR(p.fade->alpha, 0.8f, 1e-4f) << "the reflected field serves again";
 }
 
 struct CurveCase {
