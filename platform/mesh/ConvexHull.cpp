@@ -134,16 +134,20 @@ HullShape ConvexHullShape(std::span<const Vec3> input, int maxPoints) {
     for (uint32_t i = 0; i < pts.size(); ++i)
         if (i != i0 && i != i1 && i != i2 && i != i3) assign(i, 0);
 
+    const Vec3 inner = (pts[i0] + pts[i1] + pts[i2] + pts[i3]) * 0.25f;  // inside every later hull
     size_t vertexCount = 4;
     while (vertexCount < budget) {
-        // The point farthest outside the current hull is the one the simplified hull misses most.
+        // Take the point that stands out most relative to its face's distance from the centre:
+        // that is what the final growth about the centre has to make up for, so thin parts of a
+        // shape (where a small bump needs a large factor) get their points first.
         size_t faceIndex = SIZE_MAX;
         uint32_t apex = 0;
         float far = 0.0f;
         for (size_t f = 0; f < faces.size(); ++f) {
             if (!faces[f].alive) continue;
+            const float reach = std::max(faces[f].offset - glm::dot(faces[f].normal, inner), eps);
             for (uint32_t p : faces[f].outside)
-                if (float d = Above(faces[f], pts[p]); d > far) far = d, faceIndex = f, apex = p;
+                if (float d = Above(faces[f], pts[p]) / reach; d > far) far = d, faceIndex = f, apex = p;
         }
         if (faceIndex == SIZE_MAX) break;
 
