@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/GlesRenderDevice.h"
 #include "platform/render/NullRenderDevice.h"
@@ -90,6 +91,10 @@ void Session::AddSystems() {
     if (!device) device = std::make_unique<eng::NullRenderDevice>();
     render_ = world_->AddSystem<eng::RenderSystem>(std::move(device));
     world_->AddSystem<eng::UiRenderer>(&render_->ui());
+    auto* audio = world_->AddSystem<eng::AudioSystem>(options_.headless ? eng::AudioOutput::Silent
+                                                                        : eng::AudioOutput::Device);
+    // Music and effects hold while the app is in the background; the game state stays as it is.
+    if (window_) window_->SetLifecycleCallback([audio](bool foreground) { audio->SetPaused(!foreground); });
 }
 
 bool Session::Screenshot(const std::string& path, std::string& error) {
