@@ -19,7 +19,8 @@ const char* FormatName(AdFormat format) { return format == AdFormat::Rewarded ? 
 
 }  // namespace
 
-AdsSdk::AdsSdk(AdsSettings settings) : settings_(settings), random_(settings.seed) {
+AdsSdk::AdsSdk(AdsSettings settings)
+    : settings_(settings), random_(settings.seed), self_(std::make_shared<AdsSdk*>(this)) {
     worker_ = std::thread(&AdsSdk::WorkerLoop, this);
 }
 
@@ -32,10 +33,8 @@ AdsSdk::~AdsSdk() {
     idle_.notify_all();
     worker_.join();
     if (gInstalled == this) gInstalled = nullptr;
-    if (SceneObject* driver = driver_.Get()) {
-        if (auto* d = driver->GetComponent<AdsSdkDriver>()) d->Detach();
-        SceneObject::Destroy(driver);
-    }
+    *self_ = nullptr;
+    if (SceneObject* driver = driver_.Get()) SceneObject::Destroy(driver);
 }
 
 void AdsSdk::Install(AdsSdk* sdk) { gInstalled = sdk; }
@@ -329,7 +328,7 @@ void AdsSdk::EnsureDriver() {
     if (driver_ || World::Active() == nullptr) return;
     SceneObject* object = SceneObject::Create("AdsSdk");
     object->SetDontDestroyOnLoad();
-    object->AddComponent<AdsSdkDriver>()->Attach(this);
+    object->AddComponent<AdsSdkDriver>()->Attach(self_);
     driver_ = object;
 }
 

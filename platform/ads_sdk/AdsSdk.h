@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -149,7 +150,8 @@ private:
     double shownElapsed_ = 0;
     bool runOver_ = false;
     std::thread::id workerId_;  // set by the worker itself
-    // Main thread only.
+    // Main thread only. The driver reads the SDK through `self_`, cleared by the destructor.
+    std::shared_ptr<AdsSdk*> self_;
     Ref<SceneObject> driver_;
     std::thread worker_;
 };

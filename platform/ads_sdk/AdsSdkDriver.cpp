@@ -72,18 +72,19 @@ Text* Label(Transform& parent, const std::string& text, Vec2 pos, Vec2 size, flo
 }  // namespace
 
 void AdsSdkDriver::Update() {
-    if (!sdk_) return;
-    sdk_->Advance(Time::unscaledDeltaTime());
-    if (sdk_->settings().settleEachFrame) sdk_->WaitIdle();
+    AdsSdk* s = sdk();
+    if (!s) return;
+    s->Advance(Time::unscaledDeltaTime());
+    if (s->settings().settleEachFrame) s->WaitIdle();
     SyncOverlay();
 }
 
 void AdsSdkDriver::OnDestroy() {
-    if (sdk_) sdk_->DriverGone();
+    if (AdsSdk* s = sdk()) s->DriverGone();
 }
 
 void AdsSdkDriver::SyncOverlay() {
-    const AdHandle shown = sdk_->ShownAd();
+    const AdHandle shown = sdk()->ShownAd();
     if (overlay_ && overlayAd_ != shown.id) {
         SceneObject::Destroy(overlay_.Get());
         overlay_.Reset();
@@ -91,7 +92,7 @@ void AdsSdkDriver::SyncOverlay() {
     }
     if (!shown) return;
     if (!overlay_) BuildOverlay(shown);
-    const float left = sdk_->ShownSecondsLeft();
+    const float left = sdk()->ShownSecondsLeft();
     countdown_->SetActive(left > 0);
     close_->SetActive(left <= 0);
     countdownText_->text = std::to_string(static_cast<int>(std::ceil(left)));
@@ -116,7 +117,7 @@ void AdsSdkDriver::BuildOverlay(AdHandle ad) {
     body->SetAnchorMax({1, 1});
     body->SetAnchoredPosition({0, 0});
     Fill(body, nullptr, "#1E1A2E", true);
-    AdsSdk* sdk = sdk_;
+    AdsSdk* sdk = this->sdk();
     body->gameObject()->AddComponent<Button>()->onClick.AddListener([sdk] { sdk->ClickShownAd(); });
 
     const bool rewarded = ad.format == AdFormat::Rewarded;

@@ -1,6 +1,7 @@
 #pragma once
 // The ads SDK's own object in the scene: each frame it moves the SDK's clock on (unscaled
 // time) and keeps the full-screen overlay of the ad on screen in step. Made by the SDK.
+#include <memory>
 #include <string>
 
 #include "platform/ads_sdk/AdTypes.h"
@@ -18,8 +19,8 @@ public:
     // The overlay draws above every panel.
     static constexpr int kOverlaySortingOrder = 30000;
 
-    void Attach(AdsSdk* sdk) { sdk_ = sdk; }
-    void Detach() { sdk_ = nullptr; }
+    // The SDK clears the shared slot when it goes, whichever of the two is destroyed first.
+    void Attach(std::shared_ptr<AdsSdk*> sdk) { sdk_ = std::move(sdk); }
 
     void Update() override;
     void OnDestroy() override;
@@ -28,7 +29,9 @@ private:
     void BuildOverlay(AdHandle ad);
     void SyncOverlay();
 
-    AdsSdk* sdk_ = nullptr;  // the SDK outlives this object or detaches it first
+    AdsSdk* sdk() const { return sdk_ ? *sdk_ : nullptr; }
+
+    std::shared_ptr<AdsSdk*> sdk_;
     Ref<SceneObject> overlay_;
     uint64_t overlayAd_ = 0;
     Ref<SceneObject> countdown_;
