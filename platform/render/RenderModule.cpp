@@ -1,5 +1,7 @@
 #include "platform/render/RenderModule.h"
 
+#include "platform/mesh/MeshResources.h"
+
 #include <fstream>
 
 #include "platform/core/ComponentRegistry.h"
@@ -40,6 +42,7 @@ void RegisterRenderModule() {
     ComponentRegistry::Register<Highlighter>("Highlighter");
     ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
     RegisterAnimator();
+    RegisterMeshLoader();  // mesh filters name their meshes by resource path
 
     Resources::RegisterLoader<Texture>({".png"}, [](const std::string& file, std::string& error) {
         return Texture::LoadPng(file, error);
