@@ -4,8 +4,8 @@
 // ChangeCurLanguage so that texts refresh. A singleton component (LanguageManager::Instance()).
 //
 // The language table, text asset "Language" (resources/Language.json), one JSON object:
-//     {"zh-Hans": {"10094": "设置", "100113": "..."},
-//      "en":      {"10094": "Settings", ...},
+//     {"zh-Hans": {"10093": "设置", "100113": "..."},
+//      "en":      {"10093": "Settings", ...},
 //      "ja": {...}, "id": {...}, "ru": {...}, "pt": {...}, "de": {...}, "fr": {...}}
 // Top level: the column (language code); second level: the text code, a string of digits; the
 // value: the text (UTF-8). A look-up goes column first, then code; a value that is not a string
