@@ -1,0 +1,24 @@
+#include "game/board/RewardType.h"
+
+#include <array>
+
+namespace GameMain::Runtime {
+namespace {
+
+constexpr std::array<std::string_view, 5> kNames = {"empty", "gold", "propTime", "propRepeal", "propExplode"};
+
+}  // namespace
+
+std::string_view RewardTypeName(RewardType type) {
+    const int index = static_cast<int>(type);
+    if (index < 0 || index >= static_cast<int>(kNames.size())) return {};
+    return kNames[static_cast<size_t>(index)];
+}
+
+std::optional<RewardType> ParseRewardType(std::string_view name) {
+    for (size_t i = 0; i < kNames.size(); ++i)
+        if (kNames[i] == name) return static_cast<RewardType>(i);
+    return std::nullopt;
+}
+
+}  // namespace GameMain::Runtime

@@ -1,0 +1,88 @@
+#include "game/flow/GameScene.h"
+
+#include "game/board/BoardModule.h"
+#include "game/board/InitialObjectManager.h"
+#include "game/data/ThemeType.h"
+#include "game/data/ValueData.h"
+#include "game/flow/GameMain.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/mesh/Mesh.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+
+namespace GameMain::Runtime {
+namespace {
+
+// A 1 x 1 quad in the XZ plane facing up, its picture's top towards +Z (away from the camera).
+std::shared_ptr<eng::Mesh> PictureQuad() {
+    static std::shared_ptr<eng::Mesh> quad = [] {
+        auto mesh = std::make_shared<eng::Mesh>();
+        const eng::Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (eng::Vec2 c : corners) {
+            eng::Vertex v;
+            v.position = {c.x - 0.5f, 0.0f, c.y - 0.5f};
+            v.normal = {0.0f, 1.0f, 0.0f};
+            v.color = eng::Vec4(1.0f);
+            v.uv = c;
+            mesh->vertices.push_back(v);
+        }
+        mesh->indices = {0, 2, 1, 0, 3, 2};
+        mesh->MarkChanged();
+        return mesh;
+    }();
+    return quad;
+}
+
+void PaintBackground(eng::MeshRenderer& panel) {
+    if (auto* filter = panel.GetComponent<eng::MeshFilter>(); filter && !filter->sharedMesh())
+        filter->SetSharedMesh(PictureQuad());
+    const std::string path = "Themes/" + std::string(ThemeTypeName(ValueData::CurrentTheme())) + "/background";
+    auto material = std::make_shared<eng::Material>();
+    material->SetUnlit(1.0f);
+    if (auto texture = eng::Resources::Load<eng::Texture>(path)) material->SetMainTexture(texture);
+    else eng::Log::Warning("the theme picture " + path + " is missing; the floor stays plain");
+    panel.SetSharedMaterial(std::move(material));
+}
+
+}  // namespace
+
+bool LoadMainScene(eng::World& world, std::string& error) {
+    if (eng::World::Active() != &world) {
+        error = "LoadMainScene: make the world active first (it is while it lives, unless another was made after it)";
+        return false;
+    }
+    if (!eng::PhysicsWorld::Of(&world)) {
+        error = "LoadMainScene: the world needs a PhysicsWorld (world.AddSystem<eng::PhysicsWorld>())";
+        return false;
+    }
+    RegisterBoardComponents();
+    std::string tableError;
+    // Checked first, so that a bad table never leaves a half-made scene behind.
+    if (!AssetsDataRandomRewards::Load(AssetsDataRandomRewards::kResourcePath, tableError)) {
+        error = tableError;
+        return false;
+    }
+    eng::SceneObject* prototype = eng::Resources::Load<eng::SceneObject>(kMainScenePath);
+    if (!prototype) {
+        error = eng::Resources::LastError();
+        return false;
+    }
+    eng::SceneObject* scene = eng::Instantiate(*prototype);
+    GameMain* game = scene->GetComponentInChildren<GameMain>(true);
+    if (!game || !game->GenerateObject) {
+        eng::SceneObject::Destroy(scene);
+        error = std::string(kMainScenePath) + ": needs a GameMain with an InitialObjectManager below it";
+        return false;
+    }
+    if (eng::MeshRenderer* panel = game->BgPanelMaterial.Get()) PaintBackground(*panel);
+    return true;
+}
+
+}  // namespace GameMain::Runtime
