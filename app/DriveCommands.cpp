@@ -1,5 +1,6 @@
 #include "app/DriveCommands.h"
 
+#include "platform/ads_sdk/AdsSdk.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/Time.h"
 
@@ -56,6 +57,15 @@ json GetPref(Session& session, const json& command) {
             {"string", store.GetString(key)}};
 }
 
+// {"cmd":"ads", "fillRate":0, ...}: ad behaviour changes, all applied or none.
+json Ads(Session& session, const json& command) {
+    json changes = command;
+    changes.erase("cmd");
+    std::string error;
+    if (!session.ads().Configure(changes, error)) throw DriveError("ads: " + error);
+    return json::object();
+}
+
 }  // namespace
 
 json DescribeState(Session&) {
@@ -69,6 +79,7 @@ void RegisterCoreCommands(DriveProtocol& drive, Session& session) {
     drive.Register("state", [&session](const json&) { return DescribeState(session); });
     drive.Register("set_pref", [&session](const json& c) { return SetPref(session, c); });
     drive.Register("get_pref", [&session](const json& c) { return GetPref(session, c); });
+    drive.Register("ads", [&session](const json& c) { return Ads(session, c); });
     drive.Register("quit", [](const json&) {
         eng::AppServices::Quit();
         return json::object();

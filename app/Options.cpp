@@ -15,6 +15,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--data-dir", options.dataDir, "Folder for the store, the logs and the event log");
     cli.add_option("--language", options.language, "Language code overriding the device's (en, zh-Hans, ja, id, ru, pt, de, fr)");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this path");
+    cli.add_option("--ads", options.ads,
+                   "Ad behaviour as JSON over the data folder's ads.json, e.g. {\"fillRate\":0,\"neverInitialize\":true}");
     cli.add_option("--demo", options.demo, "Show a named demo scene instead of the game");
     try {
         cli.parse(argc, argv);

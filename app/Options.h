@@ -17,6 +17,7 @@ struct Options {
     std::string language;                 // empty: the device language
     std::string screenshot;               // write a PNG of the last frame here
     std::string demo;                     // a named demo scene instead of the game
+    std::string ads;                      // ad behaviour changes as a JSON object, over ads.json
 };
 
 // Parses argv. Returns the exit code to leave with when parsing ends the run (--help, an

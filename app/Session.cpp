@@ -1,6 +1,8 @@
 #include "app/Session.h"
 
+#include "platform/ads_sdk/AdsSdk.h"
 #include "platform/app/AppServices.h"
+#include "platform/core/Json.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
@@ -27,6 +29,8 @@ Session::Session(Options options) : options_(std::move(options)) {}
 
 Session::~Session() {
     world_.reset();  // components may still write the store while they are destroyed
+    if (ads_) eng::AdsSdk::Install(nullptr);
+    ads_.reset();
     window_.reset();
     eng::Prefs::Install(nullptr);
 }
@@ -45,6 +49,7 @@ bool Session::Start(std::string& error) {
     eng::Resources::AddRoot(HEAP_GENERATED_RESOURCE_DIR);
     if (options_.seed) eng::Random::InitState(*options_.seed);
 
+    if (!OpenAds(error)) return false;
     eng::RegisterRenderModule();
     Qel::RegisterFrameworkComponents();
     if (!OpenVideo(error)) return false;
@@ -52,6 +57,24 @@ bool Session::Start(std::string& error) {
     AddSystems();
     lastFrame_ = std::chrono::steady_clock::now();
     started_ = true;
+    return true;
+}
+
+bool Session::OpenAds(std::string& error) {
+    const std::filesystem::path file = std::filesystem::path(eng::AppServices::DataFolder()) / eng::AdsSettings::kFileName;
+    eng::AdsSettings settings = eng::AdsSettings::LoadFile(file.string());
+    // Nobody closes an ad in a headless run: it closes itself when its countdown ends.
+    settings.autoClose = settings.autoClose || options_.headless;
+    if (options_.seed) settings.seed = *options_.seed;
+    if (!options_.ads.empty()) {
+        std::optional<eng::Json> changes = eng::ParseJson(options_.ads, "--ads", error);
+        if (!changes || !eng::AdsSettings::Apply(*changes, settings, error)) {
+            error = "--ads: " + error;
+            return false;
+        }
+    }
+    ads_ = std::make_unique<eng::AdsSdk>(settings);
+    eng::AdsSdk::Install(ads_.get());
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 namespace eng {
+class AdsSdk;
 class Window;
 class RenderSystem;
 }  // namespace eng
@@ -38,15 +39,18 @@ public:
     const Options& options() const { return options_; }
     eng::World& world() { return *world_; }
     eng::PrefStore& store() { return *store_; }
+    eng::AdsSdk& ads() { return *ads_; }
 
     static constexpr float kFixedFrame = 1.0f / 60.0f;
 
 private:
     bool OpenVideo(std::string& error);
+    bool OpenAds(std::string& error);
     void AddSystems();
 
     Options options_;
     std::unique_ptr<eng::PrefStore> store_;
+    std::unique_ptr<eng::AdsSdk> ads_;     // installed for the ad service; outlives the world
     std::unique_ptr<eng::Window> window_;  // none when headless without --screenshot
     std::unique_ptr<eng::World> world_;
     eng::RenderSystem* render_ = nullptr;  // owned by the world
