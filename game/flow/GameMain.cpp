@@ -3,6 +3,7 @@
 #include "framework/UIManager.h"
 #include "game/board/CameraManager.h"
 #include "game/board/InitialObjectManager.h"
+#include "game/core/EventManager.h"
 #include "platform/core/Assert.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
@@ -33,6 +34,14 @@ void GameMain::Awake() {
             renderer->SetEnabled(false);
     IsGameWin = true;
     ChangeWallBoundray();
+}
+
+void GameMain::LaunchGame() { SelectedGame(); }
+
+void GameMain::SelectedGame() {
+    EventManager* events = EventManager::Instance();
+    if (!events->ExitGame.Empty()) events->ExitGame.Raise();
+    ChangeGameSelected();
 }
 
 void GameMain::StarGame() {

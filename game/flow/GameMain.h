@@ -29,6 +29,10 @@ public:
     ~GameMain() override;
 
     // --- the road of a level ---
+    // The loading bar is full: on to the level select.
+    void LaunchGame();
+    // Back to the level select: the board and the level screen let go of the level.
+    void SelectedGame();
     // Builds the selected level on the board and lets it run.
     void StarGame();
     // The board's last item is gone: the level is won.

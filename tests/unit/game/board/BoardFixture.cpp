@@ -1,0 +1,19 @@
+#include "BoardFixture.h"
+
+#include "platform/physics/Physics.h"
+
+namespace board_test {
+
+std::vector<InitialObjectItem*> BoardFixture::TouchableItems() const {
+    std::vector<InitialObjectItem*> found;
+    eng::Camera* camera = eng::Camera::main();
+    for (InitialObjectItem* item : Residue()) {
+        const eng::Ray ray = camera->ScreenPointToRay(Vec3(ScreenOf(item), 0.0f));
+        eng::RaycastHit hit;
+        if (eng::Physics::Raycast(ray, hit, 100.0f, 1 << 8) && hit.gameObject() == item->gameObject())
+            found.push_back(item);
+    }
+    return found;
+}
+
+}  // namespace board_test
