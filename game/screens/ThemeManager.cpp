@@ -1,0 +1,92 @@
+#include "game/screens/ThemeManager.h"
+
+#include "game/data/ValueData.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Resources.h"
+#include "platform/log/Log.h"
+#include "platform/render/Sprite.h"
+
+namespace GameMain::Runtime {
+
+HEAP_COMPONENT(ThemeManager);
+
+namespace {
+
+std::shared_ptr<eng::Sprite> SpriteField(const eng::Json& row, const char* field) {
+    auto it = row.find(field);
+    if (it == row.end() || it->is_null()) return nullptr;
+    if (!it->is_string()) {
+        eng::Log::Error(std::string(ThemeManager::AssetsDataPath) + ": field \"" + field + "\" must be a resource path");
+        return nullptr;
+    }
+    return eng::Resources::Load<eng::Sprite>(it->get<std::string>());
+}
+
+// Stands in when the asset has no rows at all: no pictures, and Fantastic as its theme.
+const AssetsThemeItem kNoPictures{};
+
+}  // namespace
+
+void from_json(const eng::Json& j, AssetsDataTheme& data) {
+    data.Items.clear();
+    const eng::Json& items = j.at("Items");
+    if (!items.is_array()) throw std::runtime_error("field \"Items\" must be an array");
+    for (size_t i = 0; i < items.size(); ++i) {
+        const eng::Json& row = items[i];
+        const std::string where = std::string(ThemeManager::AssetsDataPath) + ": Items[" + std::to_string(i) + "]";
+        auto type = row.find("ThemeType");
+        std::optional<ThemeType> parsed;
+        if (type != row.end() && type->is_string()) parsed = ParseThemeType(type->get<std::string>());
+        if (!parsed) {
+            eng::Log::Error(where + ": ThemeType is not a theme name: " + (type == row.end() ? "missing" : type->dump()));
+            continue;
+        }
+        AssetsThemeItem item;
+        item.ThemeType = *parsed;
+        if (auto name = row.find("ThemeName"); name != row.end() && name->is_string()) item.ThemeName = name->get<std::string>();
+        item.Bg = SpriteField(row, "Bg");
+        item.Plus = SpriteField(row, "Plus");
+        item.Bottom = SpriteField(row, "Bottom");
+        item.Frame = SpriteField(row, "Frame");
+        item.Little_BG = SpriteField(row, "Little_BG");
+        item.Falt_BG = SpriteField(row, "Falt_BG");
+        data.Items.push_back(std::move(item));
+    }
+}
+
+ThemeManager::~ThemeManager() = default;
+
+const std::vector<AssetsThemeItem>& ThemeManager::Items() {
+    if (!loaded_) {
+        loaded_ = true;
+        // The record is read fresh (not the shared cache) so that Unload really re-reads it.
+        if (std::optional<eng::Json> doc = eng::Resources::LoadJson(AssetsDataPath)) {
+            try {
+                AssetsDataTheme = doc->get<::GameMain::Runtime::AssetsDataTheme>().Items;
+            } catch (const std::exception& e) {
+                eng::Log::Error(std::string(AssetsDataPath) + ": " + e.what());
+                AssetsDataTheme.clear();
+            }
+        }
+    }
+    return AssetsDataTheme;
+}
+
+const AssetsThemeItem& ThemeManager::GetItem(ThemeType _type) {
+    const std::vector<AssetsThemeItem>& items = Items();
+    for (const AssetsThemeItem& item : items)
+        if (item.ThemeType == _type) return item;
+    eng::Log::Error("主题资源中没有这个主题：" + std::string(ThemeTypeName(_type)));
+    return items.empty() ? kNoPictures : items.front();
+}
+
+const AssetsThemeItem& ThemeManager::CurrentItem() { return GetItem(ValueData::CurrentTheme()); }
+
+void ThemeManager::Unload() {
+    loaded_ = false;
+    AssetsDataTheme.clear();
+}
+
+void ThemeManager::OnDestroy() { MonoSingleton<ThemeManager>::OnDestroy(); }
+
+}  // namespace GameMain::Runtime
