@@ -1,7 +1,9 @@
 // The cost of one physics fixed step for a level's heap: N convex items (hulls of about 40
 // points, about one unit across, mass 0.2, drag 8, CCD) dropped from a 5 x 6 grid into a box of
 // 6 x 8 units with walls, single thread. "Falling" times the first two seconds after the drop,
-// "Settled" the steps after thirty seconds of simulated time. Counters: awake bodies.
+// "Settled" the steps after thirty seconds of simulated time (asleep when the heap could sleep),
+// "AwakeHeap" the same heap kept awake, as it is for a while after every pick.
+// Counters: awake bodies per step; settled: bodies at rest by speed after the thirty seconds.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/SceneObject.h"
@@ -123,4 +125,17 @@ void PhysicsStepSettled(benchmark::State& state) {
 }
 BENCHMARK(PhysicsStepSettled)->Arg(30)->Arg(90)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 
+// A settled heap kept awake, as after a pick: Bullet wakes a whole touching group at once.
+void PhysicsStepAwakeHeap(benchmark::State& state) {
+    Heap heap(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 1500; ++i) heap.Step();
+    double awake = 0;
+    for (auto _ : state) {
+        heap.bodies.front()->WakeUp();
+        heap.Step();
+        awake += heap.physics->awakeBodyCount();
+    }
+    state.counters["awake"] = benchmark::Counter(awake, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(PhysicsStepAwakeHeap)->Arg(30)->Arg(90)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 }  // namespace

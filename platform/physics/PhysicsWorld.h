@@ -56,10 +56,11 @@ public:
     int awakeBodyCount() const;  // dynamic bodies not asleep
     int hullsComputed() const;   // hull computations so far (one per distinct mesh)
 
-    // Bullet's sleep: a body is a candidate when slower than these for 2 s; its whole touching
-    // group must be. Sized for items about 1 unit across (Bullet's 0.8 m/s suits metres-large ones).
-    static constexpr float kSleepLinearSpeed = 0.1f;    // m/s
-    static constexpr float kSleepAngularSpeed = 0.5f;   // rad/s
+    // Bullet's sleep: a body is a candidate while slower than these, and its whole touching
+    // group sleeps after 2 s of that. Sized for items about 1 unit across (Bullet's defaults
+    // suit bodies metres large); the same limits as Rigidbody::IsSettled.
+    static constexpr float kSleepLinearSpeed = 0.1f;   // m/s
+    static constexpr float kSleepAngularSpeed = 0.5f;  // rad/s
 
 private:
     friend class Collider;

@@ -91,8 +91,8 @@ public:
     // --- rest ---
     // Speed-based: both speeds at or below the limits (sleeping bodies count). Use this, not
     // IsSleeping, to ask whether the heap has come to rest.
-    static constexpr float kSettledSpeed = 0.05f;         // m/s
-    static constexpr float kSettledAngularSpeed = 0.25f;  // rad/s
+    static constexpr float kSettledSpeed = 0.1f;         // m/s
+    static constexpr float kSettledAngularSpeed = 0.5f;  // rad/s
     bool IsSettled(float maxSpeed = kSettledSpeed, float maxAngularSpeed = kSettledAngularSpeed) const;
     // Bullet's island sleep: cheap to simulate, but a hull that rocks slowly may never sleep.
     bool IsSleeping() const;
