@@ -46,7 +46,10 @@ void PaintBackground(eng::MeshRenderer& panel) {
     const std::string path = "Themes/" + std::string(ThemeTypeName(ValueData::CurrentTheme())) + "/background";
     auto material = std::make_shared<eng::Material>();
     material->SetUnlit(1.0f);
-    if (auto texture = eng::Resources::Load<eng::Texture>(path)) material->SetMainTexture(texture);
+    // The pictures are made by the build; a run from the sources alone draws a plain floor.
+    std::shared_ptr<eng::Texture> texture;
+    if (!eng::Resources::ResolvePath(path, {".png"}).empty()) texture = eng::Resources::Load<eng::Texture>(path);
+    if (texture) material->SetMainTexture(texture);
     else eng::Log::Warning("the theme picture " + path + " is missing; the floor stays plain");
     panel.SetSharedMaterial(std::move(material));
 }

@@ -127,7 +127,7 @@ TEST(ItemAnimation, AnItemThatLeftEveryCamerasViewDropsInAgainOverTheMiddleOfThe
     InitialObjectItem* item = f.Residue().front();
     item->transform().SetPosition({40.0f, -30.0f, 0.0f});
     item->body()->SetVelocity({0, -5, 0});
-    f.Frames(2);
+    f.Frames(1);  // drawn by nobody at the end of this frame: back over the middle, at rest
     EXPECT_EQ(item->transform().position(), f.board->GatherPoint());
     EXPECT_EQ(item->body()->velocity(), Vec3(0.0f));
 }

@@ -71,8 +71,12 @@ TEST(Shuffle, OnTheTutorialLevelMovesItemsWithoutAPush) {
     BoardFixture f(/*tutorialPending=*/true);
     f.Start(1);
     f.Seconds(2.0f);
+    std::vector<Vec3> before;
+    for (InitialObjectItem* item : f.Residue()) before.push_back(item->body()->velocity());
     f.board->OnRefreshPosClick();
-    for (InitialObjectItem* item : f.Residue()) EXPECT_LT(glm::length(item->body()->velocity()), 0.5f);
+    // Moved, but the velocities are exactly what they were: no impulse.
+    const auto items = f.Residue();
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->body()->velocity(), before[i]) << i;
 }
 
 TEST(FindThreeGo, OffersEveryLiveItemOfTheFirstItemsKindTrayItemsIncluded) {
