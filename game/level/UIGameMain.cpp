@@ -1,0 +1,432 @@
+#include "game/level/UIGameMain.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "framework/AudioExtend.h"
+#include "framework/AudioManager.h"
+#include "framework/UIManager.h"
+#include "game/board/InitialObjectManager.h"
+#include "game/core/EventManager.h"
+#include "game/data/ValueData.h"
+#include "game/flow/GameMain.h"
+#include "game/level/UIGameMain_Frame.h"
+#include "game/screens/ThemeManager.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTween.h"
+
+namespace GameMain::Runtime {
+
+HEAP_COMPONENT_NAMED(UIGameMain, "UIGameMain");
+
+namespace {
+
+constexpr const char* kMergeSound = "物品合成";
+constexpr const char* kScoreSound = "分数增加";
+constexpr const char* kTimeUpLog = "提示用户使用道具";
+constexpr float kBlinkAlpha = 0.2f;
+constexpr float kBlinkSeconds = 0.3f;
+constexpr float kScoreRunSeconds = 1.0f;
+constexpr float kRewardFillSeconds = 1.0f;
+constexpr float kRewardEmptySeconds = 0.2f;
+constexpr float kRewardDrawEmptySeconds = 0.5f;
+constexpr const char* kTimerPill = "UI/Level/timer_pill";
+constexpr const char* kTimerPillRed = "UI/Level/timer_pill_red";
+
+void SetText(const eng::Ref<eng::Text>& text, std::string value) {
+    if (eng::Text* t = text.Get()) t->text = std::move(value);
+}
+
+void SetAlpha(eng::Text& text, float alpha) { text.color.a = alpha; }
+
+// The game flow's side of the shuffle and explode props: the board acts, the daily prop task
+// advances.
+void RefreshPosOnBoard() {
+    GameMain* game = GameMain::Instance();
+    ValueData::AddCurSevenDayLoginReward(TaskType::prop);
+    if (InitialObjectManager* board = game ? game->GenerateObject.Get() : nullptr) board->OnRefreshPosClick();
+}
+
+void ExplodeOnBoard(const std::string& kind, int count) {
+    GameMain* game = GameMain::Instance();
+    if (InitialObjectManager* board = game ? game->GenerateObject.Get() : nullptr) board->OnExplodeClick(kind, count);
+    ValueData::AddCurSevenDayLoginReward(TaskType::prop);
+}
+
+// The prop offer popup, opened with no argument and no owner.
+void OpenPropOffer() { Qel::UIManager::Instance().PopupOpenCanvas("UIGetProp", Qel::UIArg{}, nullptr); }
+
+}  // namespace
+
+void UIGameMain::Reflect(eng::Reflector& r) {
+    Qel::UIBase::Reflect(r);
+    r.Ref("Btn_RefreshGet", &UIGameMain::Btn_RefreshGet);
+    r.Ref("Btn_TimeGet", &UIGameMain::Btn_TimeGet);
+    r.Ref("Btn_ExplodeGet", &UIGameMain::Btn_ExplodeGet);
+    r.Ref("Btn_Return", &UIGameMain::Btn_Return);
+    r.Ref("Btn_Theme", &UIGameMain::Btn_Theme);
+    r.Ref("GO_RepealNumGet", &UIGameMain::GO_RepealNumGet);
+    r.Ref("GO_TimeNumGet", &UIGameMain::GO_TimeNumGet);
+    r.Ref("GO_ExpoldeNumGet", &UIGameMain::GO_ExpoldeNumGet);
+    r.Ref("Text_RepealNum", &UIGameMain::Text_RepealNum);
+    r.Ref("Text_TimeNum", &UIGameMain::Text_TimeNum);
+    r.Ref("Text_ExplodeNum", &UIGameMain::Text_ExplodeNum);
+    r.Ref("Text_Time", &UIGameMain::Text_Time);
+    r.Ref("Text_Level", &UIGameMain::Text_Level);
+    r.Ref("Text_Score", &UIGameMain::Text_Score);
+    r.Ref("Text_Multiple", &UIGameMain::Text_Multiple);
+    r.Ref("Img_MultiplePro", &UIGameMain::Img_MultiplePro);
+    r.Ref("Img_RewardPro", &UIGameMain::Img_RewardPro);
+    r.Ref("Img_Frame", &UIGameMain::Img_Frame);
+    r.Ref("Img_Bottom", &UIGameMain::Img_Bottom);
+    r.Ref("Img_TimeBg", &UIGameMain::Img_TimeBg);
+}
+
+// --- panel life ------------------------------------------------------------------------------
+
+void UIGameMain::Awake() {
+    Qel::UIBase::Awake();
+    SetText(Text_Multiple, "X1");
+    RandomRewardsData = AssetsDataRandomRewards::Load();
+    mFrame = gameObject()->GetComponentInChildren<UIGameMain_Frame>(true);
+    if (!mFrame) eng::Log::Error("UIGameMain: no UIGameMain_Frame under \"" + gameObject()->name() + "\"");
+    eng::Ref<UIGameMain> self = this;
+    auto bind = [&self](const eng::Ref<eng::Button>& button, void (UIGameMain::*handler)()) {
+        if (!button) return;
+        Qel::AudioExtend::AddButtonEvent(button.Get(), [self, handler] {
+            if (UIGameMain* screen = self.Get()) (screen->*handler)();
+        });
+    };
+    bind(Btn_TimeGet, &UIGameMain::OnTimeClick);
+    bind(Btn_RefreshGet, &UIGameMain::OnRefreshPosClick);
+    bind(Btn_ExplodeGet, &UIGameMain::OnExplodeGetClick);
+    bind(Btn_Return, &UIGameMain::OnReturnClick);
+    bind(Btn_Theme, &UIGameMain::OnThemeClick);
+}
+
+void UIGameMain::Start() {
+    // The tray's anchors need world positions in front of the board, so the main camera draws
+    // this canvas instead of the UI camera.
+    eng::Canvas* canvas = GetComponent<eng::Canvas>();
+    eng::Camera* camera = eng::Camera::main();
+    if (!canvas || !camera) return;
+    canvas->renderMode = eng::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = camera;
+    canvas->UpdatePlacement();
+}
+
+void UIGameMain::OnDestroy() {
+    Subscribe(false);
+    blinkTweenCountDown.Kill();
+    scoreTween_.Kill();
+    Qel::UIBase::OnDestroy();
+}
+
+void UIGameMain::OnOpen() {
+    Subscribe(true);
+    ResetLevelData();
+    UpdataAllShow();
+    if (UIGameMain_Frame* frame = mFrame.Get()) frame->OnOpen(this);
+}
+
+void UIGameMain::OnClose() {
+    Qel::UIBase::OnClose();
+    Subscribe(false);
+}
+
+void UIGameMain::Subscribe(bool on) {
+    if (on == subscribed_) return;
+    EventManager* hub = EventManager::Instance();
+    if (!hub) return;
+    subscribed_ = on;
+    if (on) {
+        hub->UpdatePropRepeal.Add(this, &UIGameMain::UpdatePropRepeal);
+        hub->UpdatePropTime.Add(this, &UIGameMain::UpdatePropTime);
+        hub->UpdatePropExplode.Add(this, &UIGameMain::UpdatePropExpolde);
+        hub->ModelMergo.Add(this, &UIGameMain::MergoModel);
+        hub->ExitGame.Add(this, &UIGameMain::ExitGame);
+        hub->UpdateCurTheme.Add(this, &UIGameMain::UpdataCurTheme);
+        hub->ResetLevelData.Add(this, &UIGameMain::ResetLevelData);
+    } else {
+        hub->UpdatePropRepeal.Remove(this, &UIGameMain::UpdatePropRepeal);
+        hub->UpdatePropTime.Remove(this, &UIGameMain::UpdatePropTime);
+        hub->UpdatePropExplode.Remove(this, &UIGameMain::UpdatePropExpolde);
+        hub->ModelMergo.Remove(this, &UIGameMain::MergoModel);
+        hub->ExitGame.Remove(this, &UIGameMain::ExitGame);
+        hub->UpdateCurTheme.Remove(this, &UIGameMain::UpdataCurTheme);
+        hub->ResetLevelData.Remove(this, &UIGameMain::ResetLevelData);
+    }
+}
+
+void UIGameMain::Update() {
+    GameMain* game = GameMain::Instance();
+    if (!game || game->gameState.Var() != GameState::Underway) return;
+    UpdateCombo();
+    UpdateCountDown();
+}
+
+// --- level data and display ------------------------------------------------------------------
+
+void UIGameMain::ResetLevelData() {
+    if (GameMain* game = GameMain::Instance(); game && game->TableLevel)
+        CurrentData = game->GetLevelTable(ValueData::CurrentSelectedLevel());
+    CountDown = static_cast<float>(CurrentData.levelTime);
+    ValueData::SetCurrentLevelScore(0);
+    RewardCurPro = 0;
+    // A score still running from the last level would write its old total over the new 0.
+    scoreTween_.Kill();
+    TempScore = 0.0f;
+    Combo = 1;
+    ComboCountdown = kInitComboCountdown;
+    if (eng::Image* bar = Img_MultiplePro.Get()) bar->fillAmount = 1.0f;
+    if (UIGameMain_Frame* frame = mFrame.Get()) frame->ResetLevelData();
+    UpdataAllShow();
+}
+
+void UIGameMain::UpdataAllShow() {
+    SetText(Text_Level, "LEVEL " + std::to_string(ValueData::CurrentSelectedLevel()));
+    SetText(Text_Score, "SCORE:" + std::to_string(ValueData::CurrentLevelScore()));
+    FillRewardBar(static_cast<float>(RewardCurPro) / kRewardSumPro, kRewardFillSeconds);
+    SetText(Text_Multiple, "X" + std::to_string(Combo));
+    ChangeTheme();
+    UpdatePropRepeal();
+    UpdatePropTime();
+    UpdatePropExpolde();
+}
+
+void UIGameMain::FillRewardBar(float amount, float seconds) {
+    if (eng::Image* bar = Img_RewardPro.Get()) eng::UiTween::Fill(*bar, amount, seconds);
+}
+
+void UIGameMain::ExitGame() {
+    Qel::UIManager::Instance().CloseCanvas(this);
+    if (UIGameMain_Frame* frame = mFrame.Get()) frame->ResetLevelData();
+}
+
+void UIGameMain::UpdataCurTheme() { ChangeTheme(); }
+
+void UIGameMain::ChangeTheme() {
+    if (!Img_Frame && !Img_Bottom) return;
+    ThemeManager* themes = ThemeManager::Instance();
+    if (!themes) return;
+    const AssetsThemeItem& theme = themes->CurrentItem();
+    if (eng::Image* frame = Img_Frame.Get()) frame->SetSprite(theme.Frame);
+    if (eng::Image* bottom = Img_Bottom.Get()) bottom->SetSprite(theme.Bottom);
+}
+
+namespace {
+
+void ShowStock(int stock, const eng::Ref<eng::Text>& count, const eng::Ref<eng::SceneObject>& badge) {
+    SetText(count, std::to_string(stock));
+    if (eng::SceneObject* b = badge.Get()) b->SetActive(stock > 0);
+}
+
+}  // namespace
+
+void UIGameMain::UpdatePropRepeal() { ShowStock(ValueData::propRefreshPos(), Text_RepealNum, GO_RepealNumGet); }
+void UIGameMain::UpdatePropTime() { ShowStock(ValueData::propTime(), Text_TimeNum, GO_TimeNumGet); }
+void UIGameMain::UpdatePropExpolde() { ShowStock(ValueData::propExplode(), Text_ExplodeNum, GO_ExpoldeNumGet); }
+
+void UIGameMain::InitCountDown(float time) {
+    CountDown = time;
+    SetText(Text_Time, clockFormat(static_cast<int>(CountDown), false));
+}
+
+// --- countdown ---------------------------------------------------------------------------------
+
+void UIGameMain::UpdateCountDown() {
+    // Level 0 is the tutorial: it has no countdown.
+    if (ValueData::CurrentSelectedLevel() == 0) return;
+    const bool blinking = blinkTweenCountDown.IsActive();
+    if (CountDown <= kBlinkFrom && !blinking) SetBlink(true);
+    else if (CountDown > kBlinkFrom && blinking) SetBlink(false);
+
+    if (CountDown <= 0.0f) {
+        CountDown = 0.0f;
+        SetText(Text_Time, clockFormat(0, false));
+        eng::Log::Warning(kTimeUpLog);
+        if (GameMain* game = GameMain::Instance()) game->GameFail();
+        return;
+    }
+    CountDown -= eng::Time::deltaTime();
+    SetText(Text_Time, clockFormat(static_cast<int>(CountDown), false));
+}
+
+void UIGameMain::SetBlink(bool on) {
+    eng::Text* text = Text_Time.Get();
+    blinkTweenCountDown.Kill();
+    blinkTweenCountDown = eng::TweenHandle{};
+    if (text) SetAlpha(*text, 1.0f);
+    if (on && text) {
+        blinkTweenCountDown = eng::UiTween::Fade(*text, kBlinkAlpha, kBlinkSeconds)
+                                  .SetEase(eng::Ease::Linear)
+                                  .SetLoops(-1, eng::LoopType::Yoyo);
+    }
+    if (eng::Image* pill = Img_TimeBg.Get()) {
+        if (auto sprite = eng::Resources::Load<eng::Sprite>(on ? kTimerPillRed : kTimerPill)) pill->SetSprite(sprite);
+    }
+}
+
+std::string UIGameMain::clockFormat(int time, bool isShowH) {
+    if (time < 0) time = 0;
+    const int h = time / 3600;
+    const int m = (time - 3600 * h) / 60;
+    const int s = time % 60;
+    char buffer[32];
+    if (isShowH) std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", h, m, s);
+    else std::snprintf(buffer, sizeof buffer, "%02d:%02d", m, s);
+    return buffer;
+}
+
+// --- a merge: score, combo, reward bar ---------------------------------------------------------
+
+void UIGameMain::MergoModel() {
+    if (Qel::AudioManager* audio = Qel::AudioManager::Instance()) audio->PlaySoundNormal(kMergeSound);
+    ++eliminatecount;
+    UpDateReward();
+    UpDateLevelSCORE();
+    if (eliminatecount > 1) AddCombo();
+}
+
+void UIGameMain::UpDateLevelSCORE() {
+    const int score = ValueData::CurrentLevelScore() + Combo * kPointsPerMerge;
+    ValueData::SetCurrentLevelScore(score);
+    if (Qel::AudioManager* audio = Qel::AudioManager::Instance()) audio->PlaySoundNormal(kScoreSound);
+    scoreTween_.Kill();
+    eng::Ref<UIGameMain> self = this;
+    scoreTween_ = eng::Tween::To<float>([self] { return self ? self->TempScore : 0.0f; },
+                                        [self](float v) {
+                                            if (UIGameMain* screen = self.Get()) {
+                                                screen->TempScore = v;
+                                                screen->ShowScore();
+                                            }
+                                        },
+                                        static_cast<float>(score), kScoreRunSeconds)
+                      .SetLink(*this);
+}
+
+void UIGameMain::ShowScore() {
+    StrBuild.clear();
+    StrBuild += "SCORE:";
+    StrBuild += std::to_string(static_cast<long>(std::lround(TempScore)));
+    SetText(Text_Score, StrBuild);
+}
+
+const char* UIGameMain::ComboVoice(int combo) {
+    static constexpr const char* kVoices[] = {"voice_good",         "voice_great",       "voice_excellent",
+                                              "voice_Amazing",      "voice_unbelievable", "voice_Extraordinary",
+                                              "voice_Spectacular",  "voice_Awesome"};
+    if (combo < 2 || combo > kMaxMultiple) return "";
+    return kVoices[combo - 2];
+}
+
+void UIGameMain::AddCombo() {
+    if (Combo < kMaxMultiple) {
+        ++Combo;
+        if (Qel::AudioManager* audio = Qel::AudioManager::Instance()) audio->PlaySoundNormal(ComboVoice(Combo));
+        SetText(Text_Multiple, "X" + std::to_string(Combo));
+    }
+    ComboCountdown = kInitComboCountdown;
+}
+
+void UIGameMain::UpdateCombo() {
+    if (Combo == 1) return;
+    ComboCountdown -= eng::Time::deltaTime();
+    if (ComboCountdown <= 0.0f) {
+        Combo = 1;
+        eliminatecount = 0;
+        SetText(Text_Multiple, "X1");
+        ComboCountdown = kInitComboCountdown;
+    }
+    if (eng::Image* bar = Img_MultiplePro.Get()) bar->fillAmount = ComboCountdown / kInitComboCountdown;
+}
+
+void UIGameMain::UpDateReward() {
+    ++RewardCurPro;
+    eng::Image* bar = Img_RewardPro.Get();
+    eng::Ref<UIGameMain> self = this;
+    auto filled = [self] {
+        UIGameMain* screen = self.Get();
+        if (!screen || screen->RewardCurPro < kRewardSumPro) return;
+        ValueData::AddCurSevenDayLoginReward(TaskType::box);
+        screen->RewardCurPro = 0;
+        screen->RandomReawrdCaculate();
+        screen->FillRewardBar(0.0f, kRewardEmptySeconds);
+    };
+    if (bar) eng::UiTween::Fill(*bar, static_cast<float>(RewardCurPro) / kRewardSumPro, kRewardFillSeconds).OnComplete(filled);
+    // Without a bar there is no fill to wait for; the count still pays.
+    else filled();
+}
+
+void UIGameMain::RandomReawrdCaculate() {
+    Qel::UIManager& ui = Qel::UIManager::Instance();
+    if (ui.FindPanelInfo("UICloseAnAccount")) {
+        if (Qel::UIBase* result = ui.GetCanvas("UICloseAnAccount"); result && result->isOpen) return;
+    }
+    if (!RandomRewardsData || RandomRewardsData->Items.empty()) return;
+    const std::vector<RandomRewards_Item>& items = RandomRewardsData->Items;
+    const int r = RandomRewardsData->SumWeight > 0 ? eng::Random::Range(0, RandomRewardsData->SumWeight) : 0;
+    const RandomRewards_Item* chosen = &items.front();
+    int total = 0;
+    for (const RandomRewards_Item& item : items) {
+        total += item.mWeight;
+        if (total >= r) {
+            chosen = &item;
+            break;
+        }
+    }
+    FillRewardBar(0.0f, kRewardDrawEmptySeconds);
+    if (chosen->mRewardType != RewardType::gold) return;
+    ui.PopupOpenCanvas("GetGoldPanel", Qel::UIArg{chosen->mNum}, nullptr);
+}
+
+// --- buttons -----------------------------------------------------------------------------------
+
+void UIGameMain::OnTimeClick() {
+    if (ValueData::propTime() <= 0) {
+        OpenPropOffer();
+        return;
+    }
+    CountDown += kTimePropSeconds;
+    ValueData::AddCurSevenDayLoginReward(TaskType::prop);
+    ValueData::SetPropTime(ValueData::propTime() - 1);
+}
+
+void UIGameMain::OnRefreshPosClick() {
+    if (ValueData::propRefreshPos() <= 0) {
+        OpenPropOffer();
+        return;
+    }
+    RefreshPosOnBoard();
+    ValueData::SetPropRefreshPos(ValueData::propRefreshPos() - 1);
+}
+
+void UIGameMain::OnExplodeGetClick() {
+    if (ValueData::propExplode() <= 0) {
+        OpenPropOffer();
+        return;
+    }
+    auto spend = [](const std::string& kind, int count) {
+        ExplodeOnBoard(kind, count);
+        ValueData::SetPropExplode(ValueData::propExplode() - 1);
+    };
+    if (UIGameMain_Frame* frame = mFrame.Get()) frame->OnExplodeGetClick(spend);
+    else spend(std::string(), 0);
+}
+
+void UIGameMain::OnReturnClick() { Qel::UIManager::Instance().OpenCanvas("UILevelMenu"); }
+
+void UIGameMain::OnThemeClick() { Qel::UIManager::Instance().OpenCanvas("UITheme"); }
+
+}  // namespace GameMain::Runtime

@@ -1,0 +1,125 @@
+#pragma once
+// The level screen: shown while a level is played, over the board and holding the tray. Runs the
+// level's countdown (blinking from 20 s, the level is lost at 0; level 0 has none), the level
+// score with its running display, the combo multiplier (up to x9, a 5 s window between merges),
+// the reward bar that pays a random reward every five merges, and the buttons of the three props
+// (time, shuffle, explode), the pause menu and the themes. Both clocks run only while the game
+// is Underway. Its canvas is drawn by the main camera, so the tray's anchors are world points.
+#include <memory>
+#include <string>
+
+#include "framework/UIBase.h"
+#include "game/board/AssetsDataRandomRewards.h"
+#include "game/board/LevelItem.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
+#include "platform/tween/TweenHandle.h"
+
+namespace eng {
+class Button;
+class Image;
+class SceneObject;
+class Text;
+}  // namespace eng
+
+namespace GameMain::Runtime {
+
+class UIGameMain_Frame;
+
+class UIGameMain : public Qel::UIBase {
+public:
+    static void Reflect(eng::Reflector& r);
+    using Qel::UIBase::OnOpen;
+
+    // --- fixed tuning ---
+    static constexpr int kMaxMultiple = 9;
+    static constexpr float kInitComboCountdown = 5.0f;
+    static constexpr int kRewardSumPro = 5;
+    static constexpr float kBlinkFrom = 20.0f;  // seconds left from which the time blinks
+    static constexpr float kTimePropSeconds = 60.0f;
+    static constexpr int kPointsPerMerge = 10;
+
+    // --- panel life ---
+    // Creation: "X1", the reward table, the tray, the five buttons.
+    void Awake() override;
+    // Before the first frame: the canvas goes to the main camera.
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    // Subscribes the screen's seven handlers, starts the level's data, shows it, opens the tray.
+    void OnOpen() override;
+    // Leaves the seven subscriptions.
+    void OnClose() override;
+
+    // --- level data and display ---
+    // Countdown, score, combo, reward bar and tray afresh for ValueData::CurrentSelectedLevel.
+    void ResetLevelData();
+    // Every text, bar, badge and theme picture.
+    void UpdataAllShow();
+    // A merge of three: sound, reward bar, score, combo.
+    void MergoModel();
+    // Leaving the level: closes the screen and empties the tray.
+    void ExitGame();
+    void UpdataCurTheme();
+    void ChangeTheme();
+    void UpdatePropRepeal();
+    void UpdatePropTime();
+    void UpdatePropExpolde();
+    void InitCountDown(float time);
+
+    // --- buttons ---
+    void OnTimeClick();
+    void OnRefreshPosClick();
+    void OnExplodeGetClick();
+    void OnReturnClick();
+    void OnThemeClick();
+
+    // --- clocks (each frame while Underway) ---
+    void UpdateCountDown();
+    void UpdateCombo();
+
+    // --- steps of a merge ---
+    void UpDateLevelSCORE();
+    void AddCombo();
+    void UpDateReward();
+    void RandomReawrdCaculate();
+
+    // Seconds as "mm:ss", or "hh:mm:ss" with isShowH; negative counts as 0.
+    static std::string clockFormat(int time, bool isShowH);
+    // The voice of a new multiplier (2..9); empty for any other value.
+    static const char* ComboVoice(int combo);
+
+    // --- layout (set in the template) ---
+    eng::Ref<eng::Button> Btn_RefreshGet, Btn_TimeGet, Btn_ExplodeGet, Btn_Return, Btn_Theme;
+    eng::Ref<eng::SceneObject> GO_RepealNumGet, GO_TimeNumGet, GO_ExpoldeNumGet;
+    eng::Ref<eng::Text> Text_RepealNum, Text_TimeNum, Text_ExplodeNum;
+    eng::Ref<eng::Text> Text_Time, Text_Level, Text_Score, Text_Multiple;
+    eng::Ref<eng::Image> Img_MultiplePro, Img_RewardPro, Img_Frame, Img_Bottom;
+    // The timer pill; it turns red while the time blinks (optional).
+    eng::Ref<eng::Image> Img_TimeBg;
+
+    // --- state ---
+    eng::Ref<UIGameMain_Frame> mFrame;
+    LevelItem CurrentData;
+    float CountDown = 99.0f;
+    eng::TweenHandle blinkTweenCountDown;  // empty while the time does not blink
+    int Combo = 1;
+    float ComboCountdown = kInitComboCountdown;
+    // Merges counted towards the start of a combo; carried into the next level on purpose.
+    int eliminatecount = 0;
+    float TempScore = 0.0f;  // the score now shown; runs after the stored score
+    std::string StrBuild;
+    int RewardCurPro = 0;
+    std::shared_ptr<AssetsDataRandomRewards> RandomRewardsData;
+
+private:
+    void Subscribe(bool on);
+    void SetBlink(bool on);
+    void ShowScore();
+    void FillRewardBar(float amount, float seconds);
+
+    bool subscribed_ = false;
+    eng::TweenHandle scoreTween_;
+};
+
+}  // namespace GameMain::Runtime

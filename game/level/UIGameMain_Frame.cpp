@@ -1,0 +1,229 @@
+#include "game/level/UIGameMain_Frame.h"
+
+#include <iterator>
+
+#include "framework/MonoExtension.h"
+#include "game/board/InitialObjectItem.h"
+#include "game/core/EventManager.h"
+#include "game/data/ValueData.h"
+#include "game/flow/GameMain.h"
+#include "game/level/UIGameMain.h"
+#include "game/level/UIGameMain_FrameItem.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/log/Log.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace GameMain::Runtime {
+
+HEAP_COMPONENT_NAMED(UIGameMain_Frame, "UIGameMain_Frame");
+
+namespace {
+
+bool SameKind(const eng::Ref<InitialObjectItem>& entry, const std::string& kind) {
+    const InitialObjectItem* item = entry.Get();
+    return item && item->ModelName() == kind;
+}
+
+eng::Vec3 PositionOf(const InitialObjectItem& item) { return item.transform().position(); }
+
+}  // namespace
+
+void UIGameMain_Frame::Reflect(eng::Reflector& r) { r.Field("MergoParticle", &UIGameMain_Frame::MergoParticle); }
+
+void UIGameMain_Frame::Awake() {
+    FrameItem.clear();
+    for (UIGameMain_FrameItem* slot : gameObject()->GetComponentsInChildren<UIGameMain_FrameItem>(true))
+        FrameItem.emplace_back(slot);
+    if (static_cast<int>(FrameItem.size()) < kMaxItems)
+        eng::Log::Error("UIGameMain_Frame: the tray has " + std::to_string(FrameItem.size()) +
+                        " slots; its layout needs at least 7 UIGameMain_FrameItem children");
+    if (EventManager* hub = EventManager::Instance()) {
+        hub->ClickModelUp.Add(this, &UIGameMain_Frame::ClickModelUp);
+        hub_ = hub;
+    }
+}
+
+void UIGameMain_Frame::OnDestroy() {
+    // The hub outlives the panel when the scene goes; a handler left behind would call freed memory.
+    if (EventManager* hub = hub_.Get()) hub->ClickModelUp.Remove(this, &UIGameMain_Frame::ClickModelUp);
+}
+
+void UIGameMain_Frame::OnOpen(UIGameMain* main) {
+    mUIGameMain = main;
+    for (const eng::Ref<UIGameMain_FrameItem>& slot : FrameItem)
+        if (UIGameMain_FrameItem* live = slot.Get()) live->OnOpen();
+}
+
+void UIGameMain_Frame::ResetLevelData() { InitialModelItems.clear(); }
+
+bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
+    if (!item) return false;
+    GameMain* game = GameMain::Instance();
+    if (!game || game->gameState.Var() != GameState::Underway) return false;
+
+    if (InitialModelItems.empty()) {
+        InitialModelItems.emplace_back(item);
+        item->PointUp(SlotPosition(0), nullptr);
+        return true;
+    }
+    if (Count() >= kMaxItems) return false;
+
+    const std::string& kind = item->ModelName();
+    int sameNum = 1;
+    Node lastOfKind = InitialModelItems.end();
+    for (Node it = InitialModelItems.begin(); it != InitialModelItems.end(); ++it) {
+        if (!SameKind(*it, kind)) continue;
+        ++sameNum;
+        lastOfKind = it;
+    }
+    const Node at = lastOfKind == InitialModelItems.end() ? InitialModelItems.end() : std::next(lastOfKind);
+    InitialModelItems.emplace(at, item);
+
+    if (sameNum <= 2 && Count() >= kMaxItems) {
+        // The loss stands even if the row clears meanwhile: nothing cancels it.
+        Qel::MonoExtension::Instance()->Delay(kFailDelay, [] {
+            if (GameMain* later = GameMain::Instance()) later->GameFail();
+        });
+    }
+
+    Action merge;
+    if (sameNum > 2) {
+        eng::Ref<UIGameMain_Frame> self = this;
+        eng::Ref<InitialObjectItem> picked = item;
+        merge = [self, picked] {
+            if (UIGameMain_Frame* tray = self.Get()) tray->MergeCheck(picked);
+        };
+    }
+    item->PointUp(SlotPosition(Indexof(item)), std::move(merge));
+    // Replaces the new item's 0.3 s flight with the row's 0.2 s slide; its shrink and turn go on.
+    BackMove(InitialModelItems.begin());
+    return true;
+}
+
+void UIGameMain_Frame::MergeCheck(const eng::Ref<InitialObjectItem>& picked) {
+    const InitialObjectItem* item = picked.Get();
+    if (!item) return;
+    const Node node = Find(item);
+    // The explode prop or a reset may have taken part of the triple during the pick: merging
+    // whatever stands there now would remove items of other kinds, so the merge is skipped.
+    if (node == InitialModelItems.end() || node == InitialModelItems.begin()) return;
+    const Node middle = std::prev(node);
+    if (middle == InitialModelItems.begin()) return;
+    const Node left = std::prev(middle);
+    if (!SameKind(*middle, item->ModelName()) || !SameKind(*left, item->ModelName())) return;
+
+    eng::Ref<UIGameMain_Frame> self = this;
+    MergoModel(middle, [self] {
+        EventManager* hub = EventManager::Instance();
+        if (hub && !hub->ModelMergo.Empty()) hub->ModelMergo.Raise();
+        if (UIGameMain_Frame* tray = self.Get()) tray->FrontMove();
+    });
+}
+
+void UIGameMain_Frame::MergoModel(Node _item, Action act) {
+    if (_item == InitialModelItems.end() || _item == InitialModelItems.begin() ||
+        std::next(_item) == InitialModelItems.end()) {
+        eng::Log::Error("UIGameMain_Frame: MergoModel needs a node with a neighbour on each side");
+        return;
+    }
+    const Node left = std::prev(_item);
+    const Node right = std::next(_item);
+    const eng::Ref<InitialObjectItem> middle = *_item;
+    const eng::Ref<InitialObjectItem> leftItem = *left;
+    const eng::Ref<InitialObjectItem> rightItem = *right;
+    const eng::Vec3 at = middle ? PositionOf(*middle) : transform().position();
+
+    if (leftItem) leftItem->MergoModel(at, nullptr);
+    if (rightItem) {
+        rightItem->MergoModel(at, [middle, act = std::move(act)] {
+            if (InitialObjectItem* grown = middle.Get()) grown->Mgnify();
+            if (act) act();
+        });
+    }
+    InitialModelItems.erase(left);
+    InitialModelItems.erase(right);
+    InitialModelItems.erase(_item);
+    CreateMergoParticle(at);
+}
+
+int UIGameMain_Frame::Indexof(const InitialObjectItem* item) const {
+    if (InitialModelItems.empty()) return -1;
+    int index = 0;
+    for (const eng::Ref<InitialObjectItem>& entry : InitialModelItems) {
+        if (entry.Raw() == item) return index;
+        ++index;
+    }
+    return index - 1;
+}
+
+UIGameMain_Frame::Node UIGameMain_Frame::Find(const InitialObjectItem* item) {
+    for (Node it = InitialModelItems.begin(); it != InitialModelItems.end(); ++it)
+        if (it->Raw() == item) return it;
+    return InitialModelItems.end();
+}
+
+void UIGameMain_Frame::BackMove(Node start) {
+    for (Node it = start; it != InitialModelItems.end(); ++it)
+        if (InitialObjectItem* item = it->Get()) MoveToSlot(*item);
+}
+
+void UIGameMain_Frame::FrontMove() { BackMove(InitialModelItems.begin()); }
+
+void UIGameMain_Frame::MoveToSlot(InitialObjectItem& item) {
+    item.DOMovePos(SlotPosition(Indexof(&item)), kSlideSeconds, nullptr);
+}
+
+eng::Vec3 UIGameMain_Frame::SlotPosition(int index) const {
+    if (FrameItem.empty()) return transform().position();
+    const size_t slot = index < 0 ? 0 : std::min(static_cast<size_t>(index), FrameItem.size() - 1);
+    const UIGameMain_FrameItem* item = FrameItem[slot].Get();
+    return item ? item->GoPos() : transform().position();
+}
+
+void UIGameMain_Frame::OnExplodeGetClick(ExplodeCallback callback) {
+    if (InitialModelItems.empty()) {
+        if (callback) callback(std::string(), 0);
+        return;
+    }
+    const eng::Ref<InitialObjectItem> head = InitialModelItems.front();
+    const std::string kind = head ? head->ModelName() : std::string();
+    int count = 1;
+    const Node second = std::next(InitialModelItems.begin());
+    if (head && second != InitialModelItems.end() && SameKind(*second, kind)) {
+        const eng::Ref<InitialObjectItem> secondItem = *second;
+        InitialModelItems.erase(second);
+        CreateMergoParticle(PositionOf(*secondItem));
+        secondItem->ExplodeModel();
+        count = 2;
+    }
+    InitialModelItems.pop_front();
+    if (InitialObjectItem* item = head.Get()) {
+        CreateMergoParticle(PositionOf(*item));
+        item->ExplodeModel();
+    }
+    FrontMove();
+    if (callback) callback(kind, count);
+}
+
+void UIGameMain_Frame::OnRepealClick() {
+    if (InitialModelItems.empty()) return;
+    const eng::Ref<InitialObjectItem> last = InitialModelItems.back();
+    if (InitialObjectItem* item = last.Get()) item->OnRepealClick();
+    ValueData::SetPropRefreshPos(ValueData::propRefreshPos() - 1);
+    InitialModelItems.pop_back();
+}
+
+void UIGameMain_Frame::CreateMergoParticle(eng::Vec3 at) {
+    if (!MergoParticle.asset) return;
+    eng::SceneObject* effect = eng::Instantiate(*MergoParticle.asset);
+    effect->transform().SetPosition({at.x, at.y - 0.1f, at.z});
+    if (auto* particles = effect->GetComponent<eng::ParticleSystem>()) particles->Play();
+    eng::Ref<eng::SceneObject> handle = effect;
+    Qel::MonoExtension::Instance()->Delay(kEffectSeconds, [handle] {
+        if (eng::SceneObject* live = handle.Get()) eng::SceneObject::Destroy(live);
+    });
+}
+
+}  // namespace GameMain::Runtime

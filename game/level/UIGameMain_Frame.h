@@ -1,0 +1,107 @@
+#pragma once
+// The tray: seven slots under the board where picked items line up next to their kind. It takes
+// or refuses every picked item, merges three of a kind 0.5 s after the third arrives, loses the
+// level when a seventh item completes no triple, gives up its leftmost kind to the explode prop
+// and can send its rightmost item back (undo). Lives on the level screen panel, whose slots are
+// UIGameMain_FrameItem children in left-to-right layout order.
+//
+// The list changes at once when an operation runs; the items' animations follow on the frame
+// loop. Index i of the list is slot i. The tray only links its items: the board owns them and
+// destroys them on a level reset, so a stale entry reads as null.
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Resources.h"
+
+namespace eng {
+class SceneObject;
+}
+
+namespace GameMain::Runtime {
+
+class EventManager;
+class InitialObjectItem;
+class UIGameMain;
+class UIGameMain_FrameItem;
+
+class UIGameMain_Frame : public eng::Component {
+public:
+    using ItemList = std::list<eng::Ref<InitialObjectItem>>;
+    using Node = ItemList::iterator;
+    using Action = std::function<void()>;
+    // Receives the kind given up (empty when the tray was empty) and how many items of it.
+    using ExplodeCallback = std::function<void(const std::string&, int)>;
+
+    static void Reflect(eng::Reflector& r);
+
+    // The list is refused an insertion once it holds this many items.
+    static constexpr int kMaxItems = 7;
+    static constexpr float kSlideSeconds = 0.2f;
+    // A full row without a triple loses the level this long after the pick.
+    static constexpr float kFailDelay = 0.3f;
+    // The merge effect is removed this long after it starts.
+    static constexpr float kEffectSeconds = 1.0f;
+
+    // --- taking items (the hub's ClickModelUp) ---
+    // True: the item was taken and flies to its slot. False while the game is not Underway or
+    // when seven items are in the tray; the board then drops the item back.
+    bool ClickModelUp(InitialObjectItem* item);
+
+    // --- the level screen ---
+    // Stores the screen and repaints every slot with the current theme.
+    void OnOpen(UIGameMain* main);
+    // Forgets every item (the board destroys them on the same events).
+    void ResetLevelData();
+
+    // --- props ---
+    // Removes the leftmost kind (one item, or two when the second is of that kind), then reports
+    // (kind, count); an empty tray reports ("", 0).
+    void OnExplodeGetClick(ExplodeCallback callback);
+    // Undo: the rightmost item goes back to the board and the shuffle stock drops by one.
+    void OnRepealClick();
+
+    // --- the rule's steps ---
+    // Merges _item.Previous and _item.Next into _item, then runs `act` when the two arrive.
+    void MergoModel(Node _item, Action act);
+    // The list index of `item`; -1 for an empty list, the last index when it is not there.
+    int Indexof(const InitialObjectItem* item) const;
+    // Slides every item from `start` to the end to its slot over 0.2 s.
+    void BackMove(Node start);
+    // Slides every item to its slot over 0.2 s.
+    void FrontMove();
+    // Plays the merge effect 0.1 below `at` and removes it 1 s later.
+    void CreateMergoParticle(eng::Vec3 at);
+
+    // --- inspecting (tests, drive) ---
+    const ItemList& Items() const { return InitialModelItems; }
+    int Count() const { return static_cast<int>(InitialModelItems.size()); }
+    // World position of slot `index`'s anchor.
+    eng::Vec3 SlotPosition(int index) const;
+
+    // --- hooks ---
+    // Gathers the slots and starts listening to ClickModelUp for the tray's whole life.
+    void Awake() override;
+    void OnDestroy() override;
+
+    std::vector<eng::Ref<UIGameMain_FrameItem>> FrameItem;  // the slots, left to right
+    eng::Ref<UIGameMain> mUIGameMain;
+    eng::AssetRef<eng::SceneObject> MergoParticle;  // merge effect template; none plays nothing
+
+private:
+    // The pick animation's end: merges the new item's triple if it is still whole.
+    void MergeCheck(const eng::Ref<InitialObjectItem>& picked);
+    Node Find(const InitialObjectItem* item);
+    // The item's slide to the anchor of its current index.
+    void MoveToSlot(InitialObjectItem& item);
+
+    ItemList InitialModelItems;
+    eng::Ref<EventManager> hub_;  // the hub subscribed to, for leaving it when destroyed
+};
+
+}  // namespace GameMain::Runtime

@@ -1,0 +1,40 @@
+#pragma once
+// One slot of the tray: the slot picture ("Plus", painted with the current theme's slot) and the
+// anchor ("GoPos") where an item rests. The level screen's canvas is drawn by the main camera, so
+// the anchor has a place in the 3D world that a picked item can fly to.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace eng {
+class Image;
+class Transform;
+}  // namespace eng
+
+namespace GameMain::Runtime {
+
+class EventManager;
+
+class UIGameMain_FrameItem : public eng::Component {
+public:
+    // --- place ---
+    // World position of the anchor (the slot's own position when the layout has no "GoPos").
+    eng::Vec3 GoPos() const;
+
+    // --- look ---
+    // Paints the slot picture with the current theme's slot; also runs on every theme change.
+    void OnOpen();
+
+    // --- hooks ---
+    // Finds "Plus" and "GoPos" and follows theme changes from here on.
+    void Awake() override;
+    void OnDestroy() override;
+
+    eng::Ref<eng::Image> Img_Plus;
+    eng::Ref<eng::Transform> Tran_GoPos;
+
+private:
+    eng::Ref<EventManager> hub_;  // the hub subscribed to, for leaving it
+};
+
+}  // namespace GameMain::Runtime
