@@ -48,7 +48,9 @@ btVector3 ShapeScaling(const btCollisionShape& shape, Vec3 s) {
 bool VisibleToRay(const btBroadphaseProxy* proxy, uint32_t mask) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const auto* b = static_cast<const PhysicsBody*>(object->getUserPointer());
-    return b && b->hasShape() && (mask & (1u << static_cast<uint32_t>(b->object->layer()))) != 0;
+    // An object destroyed this frame keeps its body until the end of the frame, but reads as gone.
+    return b && b->hasShape() && !b->object->isDestroyed() &&
+           (mask & (1u << static_cast<uint32_t>(b->object->layer()))) != 0;
 }
 
 struct ClosestMaskedRay : btCollisionWorld::ClosestRayResultCallback {

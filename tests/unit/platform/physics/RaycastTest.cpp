@@ -64,6 +64,14 @@ TEST(Raycast, ADisabledColliderOrAnInactiveObjectIsNotHit) {
     EXPECT_EQ(hit.gameObject(), f.near);
 }
 
+TEST(Raycast, AnObjectDestroyedThisFrameIsNoLongerHit) {
+    Lane f;
+    SceneObject::Destroy(f.near);  // freed at the end of the frame
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), {0, 0, 1}, hit, 100, 1 << 8));
+    EXPECT_EQ(hit.gameObject(), f.far);
+}
+
 TEST(Raycast, SeesAnObjectWhereGameCodeJustMovedIt) {
     Lane f;
     f.near->transform().SetPosition({0, 0, 30});
