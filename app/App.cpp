@@ -8,6 +8,7 @@
 #include "platform/app/AppServices.h"
 #include "platform/log/Log.h"
 #include "framework/PanelDemo.h"
+#include "game/flow/GameScene.h"
 #include "platform/render/DemoScene.h"
 #include "platform/ui/UiDemo.h"
 
@@ -68,7 +69,13 @@ int Run(int argc, char** argv) {
         std::cerr << "heaptrio: " << error << '\n';
         return 2;
     }
-    if (!options.demo.empty() && !BuildDemo(session, options.demo)) return 2;
+    if (!options.demo.empty()) {
+        if (!BuildDemo(session, options.demo)) return 2;
+    } else if (!GameMain::Runtime::LoadMainScene(session.world(), error)) {
+        eng::Log::Error("cannot load the game: " + error);
+        std::cerr << "heaptrio: " << error << '\n';
+        return 2;
+    }
     return options.drive ? RunDrive(session) : RunLoop(session);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GlesRenderDevice.h"
 #include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderModule.h"
@@ -103,6 +104,7 @@ bool Session::OpenVideo(std::string& error) {
 void Session::AddSystems() {
     // Order matters: input first (the UI reads it at BeginFrame), the renderer last.
     world_->AddSystem<eng::InputSystem>();
+    world_->AddSystem<eng::PhysicsWorld>();
     world_->AddSystem<eng::TweenSystem>();
     world_->AddSystem<eng::EventSystem>();
     std::unique_ptr<eng::RenderDevice> device;
