@@ -64,10 +64,7 @@ void UILoading::StarGame() {
 }
 
 void UILoading::LaunchGame() {
-    // What GameMain::LaunchGame does: the balloon, then the level select.
-    Qel::UIManager::Instance().OpenCanvas("BalloonPanel", {});
-    if (GameMain* game = GameMain::Instance()) game->ChangeGameSelected();
-    Qel::UIManager::Instance().OpenCanvas("UISelectedLevel", {});
+    if (GameMain* game = GameMain::Instance()) game->LaunchGame();
 }
 
 }  // namespace GameMain::Runtime

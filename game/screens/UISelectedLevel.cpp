@@ -238,6 +238,9 @@ void UISelectedLevel::MakeCameras() {
     cardCamera_ = make("UISelectedLevel_CardCamera", kCardCameraDepth, 0u);
     modelCamera_ = make("UISelectedLevel_ModelCamera", kModelCameraDepth, 1u << kModel2DLayer);
     FollowUICamera();
+    if (const eng::Camera* main = eng::Camera::main(); main && main->depth() >= kCardCameraDepth)
+        eng::Log::Warning("UISelectedLevel: the main camera draws over the level select; give it a depth below " +
+                          std::to_string(kCardCameraDepth) + " (is " + std::to_string(main->depth()) + ")");
     if (auto* canvas = GetComponent<eng::Canvas>()) {
         canvas->worldCamera = cardCamera_.Get();
         canvas->UpdatePlacement();

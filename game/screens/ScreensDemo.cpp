@@ -1,0 +1,107 @@
+#include "game/screens/ScreensDemo.h"
+
+#include <memory>
+
+#include "framework/FrameworkModule.h"
+#include "framework/LanguageManager.h"
+#include "framework/UIManager.h"
+#include "game/data/ValueData.h"
+#include "game/flow/GameScene.h"
+#include "game/screens/ScreensModule.h"
+#include "game/screens/UILoading.h"
+#include "game/screens/UISelectedLevel.h"
+#include "game/screens/UITitle.h"
+#include "platform/core/Screen.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/mesh/MeshResources.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlesRenderDevice.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiRenderer.h"
+
+namespace GameMain::Runtime {
+
+namespace {
+
+void MakeEmptyScene() {
+    eng::SceneObject* object = eng::SceneObject::Create("Main Camera");
+    auto* camera = object->AddComponent<eng::Camera>();
+    camera->SetMainCamera(true);
+    camera->SetDepth(-1);
+    camera->SetClearFlags(eng::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(eng::Color::FromHex("#6B4FD8"));
+}
+
+}  // namespace
+
+void BuildScreensDemo(eng::World& world, const std::string& which) {
+    eng::RegisterMeshLoader();
+    RegisterScreenComponents();
+    std::string error;
+    if (!eng::PhysicsWorld::Of(&world) || !LoadMainScene(world, error)) {
+        eng::Log::Warning("screens demo: no main scene (" + error + "); an empty scene instead");
+        MakeEmptyScene();
+    }
+    // The level select draws between the scene and the UI camera: the scene's camera goes first.
+    if (eng::Camera* main = eng::Camera::main(); main && main->depth() > -1) main->SetDepth(-1);
+    Qel::LanguageManager::Instance();
+    Qel::UIManager& ui = Qel::UIManager::Instance();
+    ui.OpenCanvas<UITitle>();
+    if (which == "loading") {
+        ui.OpenCanvas<UILoading>();
+    } else {
+        ui.OpenCanvas<UISelectedLevel>();
+    }
+}
+
+bool RenderScreensDemoPicture(const std::string& path, int width, int height, const std::string& which,
+                              float seconds, std::string& error) {
+    eng::Window::ChooseHeadlessVideoDriver();
+    eng::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.vsync = false;
+    std::unique_ptr<eng::Window> window = eng::Window::Open(options, error);
+    if (!window) return false;
+    std::unique_ptr<eng::GlesRenderDevice> device = eng::GlesRenderDevice::Create(*window, error);
+    if (!device) return false;
+
+    std::unique_ptr<eng::PrefStore> store = eng::PrefStore::OpenInMemory();
+    eng::PrefStore* previous = eng::Prefs::Store();
+    eng::Prefs::Install(store.get());
+    bool ok = false;
+    {
+        eng::World world;
+        eng::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+        eng::RegisterRenderModule();
+        Qel::RegisterFrameworkComponents();
+        world.AddSystem<eng::PhysicsWorld>();
+        world.AddSystem<eng::TweenSystem>();
+        world.AddSystem<eng::EventSystem>();
+        eng::RenderSystem* render = world.AddSystem<eng::RenderSystem>(std::move(device));
+        world.AddSystem<eng::UiRenderer>(&render->ui());
+
+        ValueData::SetGold(1250);
+        ValueData::SetCurrentMaxLevel(5);
+        ValueData::SetCurrentSelectedLevel(3);
+        BuildScreensDemo(world, which);
+        const float frame = 1.0f / 60.0f;
+        for (float t = 0; t < seconds; t += frame) world.Step(frame);
+        ok = render->Screenshot(path, error);
+    }
+    Qel::UIManager::Shutdown();
+    eng::Prefs::Install(previous);
+    return ok;
+}
+
+}  // namespace GameMain::Runtime

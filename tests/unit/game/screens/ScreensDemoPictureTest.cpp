@@ -1,0 +1,35 @@
+#include "game/screens/ScreensDemo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/Resources.h"
+
+namespace GameMain::Runtime::test {
+namespace {
+
+// The generated pictures sit in <build>/resources, beside the tests folder of this executable.
+std::string GeneratedResources() {
+    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources").string();
+}
+
+TEST(ScreensDemo, RendersTheLoadingScreenAndTheLevelSelectToPng) {
+    eng::Resources::ClearRoots();
+    eng::Resources::UnloadAll();
+    eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
+    eng::Resources::AddRoot(GeneratedResources());
+    if (!std::filesystem::exists(GeneratedResources() + "/UI/Panels/popup.png"))
+        GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
+    for (auto [which, seconds] : {std::pair{"loading", 1.2f}, std::pair{"select", 2.6f}}) {
+        const std::string path = (std::filesystem::temp_directory_path() / (std::string("heap_screens_") + which + ".png")).string();
+        std::string error;
+        if (!RenderScreensDemoPicture(path, 1080, 1920, which, seconds, error)) GTEST_SKIP() << "no GL ES context: " << error;
+        EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+    }
+    eng::Resources::UnloadAll();
+    eng::Resources::ClearRoots();
+}
+
+}  // namespace
+}  // namespace GameMain::Runtime::test
