@@ -9,7 +9,7 @@
 namespace eng {
 
 Collider::~Collider() {
-    if (world_) world_->Detach(*this);
+    if (world_ && body_) world_->Forget(*body_);
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return body_ ? body_->rigidbody : nullptr; }

@@ -319,6 +319,20 @@ void PhysicsWorld::Detach(Rigidbody& rb) {
         Rebuild(*b);
 }
 
+void PhysicsWorld::Forget(PhysicsBody& b) {
+    if (b.rigidbody) {
+        b.rigidbody->world_ = nullptr;
+        b.rigidbody->body_ = nullptr;
+        b.rigidbody = nullptr;
+    }
+    for (Collider* c : b.colliders) {
+        c->world_ = nullptr;
+        c->body_ = nullptr;
+    }
+    b.colliders.clear();
+    DropIfEmpty(b);
+}
+
 void PhysicsWorld::DropIfEmpty(PhysicsBody& b) {
     RemoveFromBullet(b);
     const size_t i = b.index;

@@ -74,6 +74,9 @@ private:
     void Detach(Rigidbody& rb);
     PhysicsBody* BodyFor(SceneObject& object);
     void DropIfEmpty(PhysicsBody& b);
+    // Drops the body and detaches all its components, touching none of them (their object may
+    // be half torn down): the destructors' path when OnDisable did not run.
+    void Forget(PhysicsBody& b);
     // Makes the Bullet objects anew from the components (keeping the velocity).
     void Rebuild(PhysicsBody& b);
     void RemoveFromBullet(PhysicsBody& b);

@@ -20,7 +20,7 @@ float NonNegative(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
-    if (world_) world_->Detach(*this);
+    if (world_ && body_) world_->Forget(*body_);
 }
 
 void Rigidbody::Reflect(Reflector& r) {
