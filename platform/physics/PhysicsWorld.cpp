@@ -508,7 +508,7 @@ void PhysicsWorld::ApplyBodySettings(PhysicsBody& b) {
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(btVector3(0, 0, 0));
     }
-    auto on = [&rb](RigidbodyConstraints c) { return Any(rb.constraints_ & c) ? 0.0f : 1.0f; };
+    auto on = [&rb](RigidbodyConstraints c) { return HasAny(rb.constraints_ & c) ? 0.0f : 1.0f; };
     const btVector3 linear(on(RigidbodyConstraints::FreezePositionX), on(RigidbodyConstraints::FreezePositionY),
                            on(RigidbodyConstraints::FreezePositionZ));
     const btVector3 angular(on(RigidbodyConstraints::FreezeRotationX), on(RigidbodyConstraints::FreezeRotationY),

@@ -21,7 +21,6 @@ class Rigidbody;
 class SceneObject;
 struct PhysicsBody;
 class HullCache;
-class DragDynamicsWorld;
 
 class PhysicsWorld : public WorldSystem {
 public:

@@ -85,7 +85,7 @@ void Rigidbody::SetIsKinematic(bool on) {
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
     constraints_ = c & RigidbodyConstraints::FreezeAll;
     if (!body_) {
-        auto keep = [c](RigidbodyConstraints axis) { return Any(c & axis) ? 0.0f : 1.0f; };
+        auto keep = [c](RigidbodyConstraints axis) { return HasAny(c & axis) ? 0.0f : 1.0f; };
         velocity_ *= Vec3(keep(RigidbodyConstraints::FreezePositionX), keep(RigidbodyConstraints::FreezePositionY),
                           keep(RigidbodyConstraints::FreezePositionZ));
         angularVelocity_ *= Vec3(keep(RigidbodyConstraints::FreezeRotationX), keep(RigidbodyConstraints::FreezeRotationY),

@@ -42,7 +42,7 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return RigidbodyConstraints(uint32_t(a) & uint32_t(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) { return RigidbodyConstraints(~uint32_t(a) & 126u); }
-constexpr bool Any(RigidbodyConstraints c) { return uint32_t(c) != 0; }
+constexpr bool HasAny(RigidbodyConstraints c) { return uint32_t(c) != 0; }
 
 // Discrete can let a fast small body pass a thin wall between two steps; every other mode
 // sweeps a sphere sized from the collider when the body moves far in one step.
