@@ -1,6 +1,7 @@
 #include "game/board/AssetsDataRandomRewards.h"
 
 #include <limits>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -110,6 +111,7 @@ LevelItem ReadLevel(const eng::Json& j, const std::string& path, const AssetsDat
     row.SumModelCount = Int(j, path, "SumModelCount", 0);
     row.RewardNum = Int(j, path, "RewardNum", 0);
     const eng::Json& models = Array(j, path, "Models");
+    std::map<ModelType, int> asked;  // per kind over the whole row: entries draw from one pool
     for (size_t i = 0; i < models.size(); ++i) {
         const std::string at = path + ": Models[" + std::to_string(i) + "]";
         OnlyKeys(models[i], at, {"modelType", "count"});
@@ -120,8 +122,9 @@ LevelItem ReadLevel(const eng::Json& j, const std::string& path, const AssetsDat
         // The board draws `count` different templates and would never finish with too few.
         const ModelItemTemplate* kind = asset.FindTemplates(entry.modelType);
         const int available = kind ? static_cast<int>(kind->GOs.size()) : 0;
-        if (entry.count > available)
-            throw Fault(Where(at, "count") + ": asks for " + std::to_string(entry.count) + " templates of \"" +
+        if (entry.count > 0) asked[entry.modelType] += entry.count;
+        if (asked[entry.modelType] > available)
+            throw Fault(Where(at, "count") + ": asks for " + std::to_string(asked[entry.modelType]) + " templates of \"" +
                         std::string(ModelTypeName(entry.modelType)) + "\", which has " + std::to_string(available));
         row.Models.push_back(entry);
     }

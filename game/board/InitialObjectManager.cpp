@@ -137,20 +137,23 @@ std::vector<InitialObjectItem*> InitialObjectManager::TemplateList(const LevelIt
     for (const ModelItem& entry : levelItem.Models) {
         const ModelItemTemplate* kind = assetsDataRandomRewards->FindTemplates(entry.modelType);
         if (!kind || entry.count <= 0) continue;
-        const int available = static_cast<int>(kind->GOs.size());
+        // Templates of this kind not yet chosen by an earlier entry of the row.
+        int available = 0;
+        for (const auto& go : kind->GOs)
+            if (std::find(list.begin(), list.end(), go.asset->GetComponent<InitialObjectItem>()) == list.end()) ++available;
         int count = entry.count;
         // The table is checked when loaded; a table made in code could still ask for more
-        // templates than exist, and the draw below would never end.
+        // templates than are left, and the draw below would never end.
         if (count > available) {
             eng::Log::Error("InitialObjectManager: level " + std::to_string(levelItem.level) + " asks for " +
-                            std::to_string(count) + " templates of " + std::string(ModelTypeName(entry.modelType)) +
-                            ", which has " + std::to_string(available));
+                            std::to_string(count) + " more templates of " + std::string(ModelTypeName(entry.modelType)) +
+                            ", which has " + std::to_string(available) + " left");
             count = available;
         }
         const std::string kindName(ModelTypeName(entry.modelType));
         std::vector<InitialObjectItem*> taken;
         while (static_cast<int>(taken.size()) < count) {
-            eng::SceneObject* prototype = kind->GOs[static_cast<size_t>(eng::Random::Range(0, available))].asset;
+            eng::SceneObject* prototype = kind->GOs[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(kind->GOs.size())))].asset;
             auto* item = prototype->GetComponent<InitialObjectItem>();
             if (std::find(list.begin(), list.end(), item) != list.end()) continue;
             taken.push_back(item);

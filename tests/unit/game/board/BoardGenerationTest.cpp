@@ -37,6 +37,15 @@ TEST(BoardGeneration, EntriesWhoseCountsAddUpToKGiveThreeKItemsAndKKindNamesThre
     }
 }
 
+TEST(BoardGeneration, ARowMadeInCodeThatAsksForMoreTemplatesThanAKindHasBuildsWhatThereIsInsteadOfHanging) {
+    BoardFixture f;
+    SetRow(f, 3, {{ModelType::animal, 3}, {ModelType::animal, 3}});
+    eng::Log::Capture log;
+    f.Start(3);
+    EXPECT_EQ(f.board->AllObjectItems.size(), 12u);  // the kind's four templates, three items each
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "asks for 3 more templates of animal, which has 1 left"));
+}
+
 TEST(BoardGeneration, PastThirtyItemsTheGridIsReusedOneAndTwoUnitsHigher) {
     BoardFixture f;
     SetRow(f, 4, {{ModelType::animal, 4}, {ModelType::car, 4}, {ModelType::fish, 4}, {ModelType::ball, 4},

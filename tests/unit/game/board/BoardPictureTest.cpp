@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BoardFixture.h"
+#include "platform/core/Screen.h"
+#include "platform/render/GlesRenderDevice.h"
+#include "platform/render/Window.h"
+
+namespace board_test {
+namespace {
+
+std::string GeneratedResources() {
+    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources").string();
+}
+
+// Level 10 drawn by the GL renderer offscreen at a phone's portrait size: the settled heap, then
+// the same heap with one item lifted and outlined. Pictures in the temp folder, for looking at.
+TEST(BoardPicture, DrawsLevelTenAndALiftedOutlinedItemToPng) {
+    if (!std::filesystem::exists(GeneratedResources() + "/Themes/Fantastic/background.png"))
+        GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
+    eng::Window::ChooseHeadlessVideoDriver();
+    eng::WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.hidden = true;
+    options.vsync = false;
+    std::string error;
+    std::unique_ptr<eng::Window> window = eng::Window::Open(options, error);
+    if (!window) GTEST_SKIP() << "no window: " << error;
+    std::unique_ptr<eng::GlesRenderDevice> device = eng::GlesRenderDevice::Create(*window, error);
+    if (!device) GTEST_SKIP() << "no GL ES context: " << error;
+
+    auto store = eng::PrefStore::OpenInMemory();
+    eng::Prefs::Install(store.get());
+    eng::Resources::ClearRoots();
+    eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
+    eng::Resources::AddRoot(GeneratedResources());
+    eng::Random::InitState(10);
+    Qel::QelData::SetNewHandStr("[]");
+    {
+        eng::World world;
+        eng::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+        world.AddSystem<eng::InputSystem>();
+        world.AddSystem<eng::TweenSystem>();
+        world.AddSystem<eng::EventSystem>();
+        world.AddSystem<eng::PhysicsWorld>();
+        auto* render = world.AddSystem<eng::RenderSystem>(std::move(device));
+        ASSERT_TRUE(LoadMainScene(world, error)) << error;
+        Game* game = Game::Instance();
+        ValueData::SetCurrentSelectedLevel(10);
+        game->StarGame();
+        world.StepFrames(180, 1.0f / 60.0f);
+        const std::string heap = (std::filesystem::temp_directory_path() / "heap_board_level10.png").string();
+        ASSERT_TRUE(render->Screenshot(heap, error)) << error;
+        EXPECT_GT(std::filesystem::file_size(heap), 50000u);
+
+        // Press the item nearest the middle of the screen that the finger reaches.
+        eng::Camera* camera = eng::Camera::main();
+        InitialObjectItem* pick = nullptr;
+        float best = 1e9f;
+        for (const auto& r : game->GenerateObject->ResidueItem) {
+            const eng::Vec3 s = camera->WorldToScreenPoint(r->transform().position());
+            const float d = glm::distance(eng::Vec2(s), eng::Vec2(270, 620));
+            if (d < best) best = d, pick = r.Get();
+        }
+        ASSERT_TRUE(pick);
+        const eng::Vec3 s = camera->WorldToScreenPoint(pick->transform().position());
+        eng::Input::InjectPointer({s.x, s.y}, true);
+        world.StepFrames(10, 1.0f / 60.0f);
+        EXPECT_TRUE(game->GenerateObject->CurrentSelected);
+        const std::string lifted = (std::filesystem::temp_directory_path() / "heap_board_lifted.png").string();
+        ASSERT_TRUE(render->Screenshot(lifted, error)) << error;
+        eng::Input::Reset();
+    }
+    Qel::UIManager::Shutdown();
+    eng::Prefs::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace board_test
