@@ -26,6 +26,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/tween/TweenSystem.h"
@@ -144,3 +146,46 @@ void BM_LevelBuild(benchmark::State& state) {
 BENCHMARK(BM_BoardFrameFalling)->Arg(30)->Arg(90)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardFrameSettled)->Arg(30)->Arg(90)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelBuild)->Arg(30)->Arg(90)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Levels 1 to 60 of the shipped table in turn, 3 s of game time each: every item must end inside
+// the box and in the camera's view. Counters: the worst share of items still moving (per cent),
+// and the items found outside (must be 0). One iteration is the whole table.
+void BM_SettleEveryLevel(benchmark::State& state) {
+    for (auto _ : state) {
+        Scene scene(30);
+        if (!scene.board) {
+            state.SkipWithError("the main scene did not load");
+            return;
+        }
+        scene.game->TableLevel = AssetsDataRandomRewards::Load();
+        scene.board->assetsDataRandomRewards = scene.game->TableLevel;
+        eng::Transform& walls = eng::SceneObject::Find("MainScene/Box/Walls")->transform();
+        const float minX = walls.Find("WallRight")->position().x, maxX = walls.Find("WallLeft")->position().x;
+        const float minZ = walls.Find("WallFront")->position().z, maxZ = walls.Find("WallBack")->position().z;
+        int outside = 0, worst = 0;
+        for (int level = 1; level <= 60; ++level) {
+            ValueData::SetCurrentSelectedLevel(level);
+            scene.Rebuild();
+            scene.world->StepFrames(180, kFrame);
+            int moving = 0, items = 0;
+            for (const auto& r : scene.board->ResidueItem) {
+                if (!r) continue;
+                ++items;
+                const eng::Vec3 p = r->transform().position();
+                const bool inside = p.x > minX && p.x < maxX && p.z > minZ && p.z < maxZ && p.y > 0.0f && p.y < 6.0f;
+                if (!inside || !r->GetComponent<eng::MeshRenderer>()->isVisible()) ++outside;
+                if (!r->body()->IsSettled(0.3f, 1.5f)) ++moving;
+            }
+            worst = std::max(worst, moving * 100 / std::max(items, 1));
+        }
+        state.counters["outside"] = outside;
+        state.counters["worstMovingPercent"] = worst;
+        if (outside > 0) state.SkipWithError("items escaped the box or rest outside the view");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SettleEveryLevel)->Iterations(1)->Unit(benchmark::kSecond);

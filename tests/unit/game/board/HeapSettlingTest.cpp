@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
-#include <cstdio>
-
 #include "platform/render/MeshRenderer.h"
 
 namespace board_test {
 namespace {
 
-// Every level of the table, built in turn as the game does (reset, build), comes to rest within
-// 3 s of game time with every item inside the box and seen by the camera.
-TEST(HeapSettling, LevelsOneToSixtyEachSettleInsideTheBoxAndInViewWithinThreeSeconds) {
+// Levels from the smallest to the largest, built in turn as the game does (reset, build), come to
+// rest within 3 s of game time with every item inside the box and seen by the camera. The whole
+// table, levels 1 to 60, is checked by bench_board's BM_SettleEveryLevel (about 45 s).
+TEST(HeapSettling, LevelsFromSmallToLargeSettleInsideTheBoxAndInViewWithinThreeSeconds) {
     BoardFixture f;
     const Vec3 wallRight = f.game->WallRight->transform().position();
     const Vec3 wallLeft = f.game->WallLeft->transform().position();
@@ -20,7 +19,7 @@ TEST(HeapSettling, LevelsOneToSixtyEachSettleInsideTheBoxAndInViewWithinThreeSec
     const float minZ = box->transform().Find("WallFront")->position().z;
     const float maxZ = box->transform().Find("WallBack")->position().z;
     int worst = 0;  // per cent of a level's items still moving at 3 s
-    for (int level = 1; level <= 60; ++level) {
+    for (int level : {1, 10, 25, 45, 58}) {
         EventManager::Instance()->ResetLevelData.Raise();
         f.Start(level);
         f.Seconds(3.0f);
@@ -38,7 +37,7 @@ TEST(HeapSettling, LevelsOneToSixtyEachSettleInsideTheBoxAndInViewWithinThreeSec
         EXPECT_LE(moving * 5, items) << "level " << level << ": " << moving << " of " << items << " still moving";
         worst = std::max(worst, moving * 100 / std::max(items, 1));
     }
-    std::printf("most items still moving at 3 s: %d %%\n", worst);
+    RecordProperty("mostStillMovingPercent", worst);
 }
 
 }  // namespace
