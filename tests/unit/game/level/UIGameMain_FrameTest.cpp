@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "LevelFixture.h"
+
+namespace GameMain::Runtime::Testing {
+namespace {
+
+using Kinds = std::vector<std::string>;
+
+void ExpectAt(const InitialObjectItem* item, eng::Vec3 where) {
+    ASSERT_NE(item, nullptr);
+    const eng::Vec3 p = item->transform().position();
+    EXPECT_NEAR(p.x, where.x, 1e-3f);
+    EXPECT_NEAR(p.y, where.y, 1e-3f);
+    EXPECT_NEAR(p.z, where.z, 1e-3f);
+}
+
+// Counts the tray's merge notifications.
+struct MergeCounter {
+    static inline int merges = 0;
+    static void Count() { ++merges; }
+    MergeCounter() {
+        merges = 0;
+        EventManager::Instance()->ModelMergo.Add(&Count);
+    }
+    ~MergeCounter() {
+        if (EventManager* hub = EventManager::Instance()) hub->ModelMergo.Remove(&Count);
+    }
+};
+
+using Tray = LevelFixture;
+
+TEST_F(Tray, TheFirstItemGoesToSlotZeroAlone) {
+    InitialObjectItem* a = Item("A");
+    EXPECT_TRUE(Pick(a));
+    EXPECT_EQ(TrayKinds(), (Kinds{"A"}));
+    Step(0.35f);
+    ExpectAt(a, Slot(0));
+}
+
+TEST_F(Tray, ANewKindGoesToTheEndAndASecondOfAKindRightAfterItWhileTheRowSlidesIn0_2s) {
+    std::vector<InitialObjectItem*> row = Fill({"A", "B", "C"});
+    InitialObjectItem* a2 = Item("A");
+    ASSERT_TRUE(Pick(a2));
+    EXPECT_EQ(TrayKinds(), (Kinds{"A", "A", "B", "C"}));
+
+    Step(0.1f);
+    const float bx = row[1]->transform().position().x;
+    EXPECT_GT(bx, Slot(1).x + 0.1f);
+    EXPECT_LT(bx, Slot(2).x - 0.1f);
+    Step(0.12f);
+    ExpectAt(row[0], Slot(0));
+    ExpectAt(a2, Slot(1));
+    ExpectAt(row[1], Slot(2));
+    ExpectAt(row[2], Slot(3));
+}
+
+TEST_F(Tray, ATripleMergesAt0_5sTheRestSlidesFrom0_8sAndTheScreenCountsOneMerge) {
+    MergeCounter counter;
+    std::vector<InitialObjectItem*> row = Fill({"A", "A", "B"});
+    Item("spare");  // keeps the level from being won
+    InitialObjectItem* a3 = Item("A");
+    ASSERT_TRUE(Pick(a3));
+    EXPECT_EQ(TrayKinds(), (Kinds{"A", "A", "A", "B"}));
+
+    Step(0.45f);
+    EXPECT_EQ(TrayKinds(), (Kinds{"A", "A", "A", "B"}));
+    Step(0.1f);  // 0.55 s
+    EXPECT_EQ(TrayKinds(), (Kinds{"B"}));
+    Step(0.2f);  // 0.75 s: the outer two are still flying, B has not moved yet
+    EXPECT_EQ(counter.merges, 0);
+    ExpectAt(row[2], Slot(3));
+    Step(0.1f);  // 0.85 s
+    EXPECT_EQ(counter.merges, 1);
+    EXPECT_EQ(ValueData::CurrentLevelScore(), 10);
+    Step(0.2f);  // 1.05 s
+    ExpectAt(row[2], Slot(0));
+    EXPECT_EQ(State(), GameState::Underway);
+}
+
+TEST_F(Tray, TheLastTripleOfTheLevelWinsItWhenTheMiddleItemHasGrownAt1_0s) {
+    InitialObjectItem* a = Item("A");
+    InitialObjectItem* b = Item("A");
+    InitialObjectItem* c = Item("A");
+    ASSERT_TRUE(Pick(a) && Pick(b) && Pick(c));
+    Step(0.95f);
+    EXPECT_EQ(State(), GameState::Underway);
+    EXPECT_EQ(board->AllObjectItems.size(), 1u);  // the middle one, growing
+    Step(0.1f);
+    EXPECT_TRUE(board->AllObjectItems.empty());
+    EXPECT_EQ(State(), GameState::Over);
+    EXPECT_TRUE(GameMain::IsGameWin);
+}
+
+TEST_F(Tray, ASeventhItemLosesThreeTenthsOfASecondLaterUnlessItCompletesATriple) {
+    struct Case {
+        const char* seventh;
+        GameState after;
+    };
+    for (const Case& c : {Case{"A", GameState::Underway}, Case{"G", GameState::Over}}) {
+        TearDown();
+        SetUp();
+        SCOPED_TRACE(c.seventh);
+        Fill({"A", "A", "B", "C", "D", "E"});
+        Item("spare");
+        ASSERT_TRUE(Pick(Item(c.seventh)));
+        EXPECT_EQ(tray->Count(), 7);
+        Step(0.25f);
+        EXPECT_EQ(State(), GameState::Underway);
+        Step(0.1f);
+        EXPECT_EQ(State(), c.after);
+    }
+}
+
+TEST_F(Tray, TheFullRowTestCountsATripleThatHasNotMergedYet) {
+    Fill({"A", "A", "B", "C", "D"});
+    Item("spare");
+    ASSERT_TRUE(Pick(Item("A")));  // six nodes, a triple waiting
+    Step(0.1f);
+    ASSERT_TRUE(Pick(Item("E")));  // seven nodes, no triple of its own
+    Step(0.35f);
+    EXPECT_EQ(State(), GameState::Over);
+    EXPECT_FALSE(GameMain::IsGameWin);
+}
+
+TEST_F(Tray, APickIntoSevenItemsIsRefusedAndTheItemStaysOnTheBoard) {
+    Fill({"A", "A", "B", "C", "D", "E"});
+    ASSERT_TRUE(Pick(Item("A")));
+    InitialObjectItem* eighth = Item("F");
+    EXPECT_FALSE(Pick(eighth));
+    EXPECT_EQ(tray->Count(), 7);
+    EXPECT_EQ(board->ResidueItem.back().Get(), eighth);
+    EXPECT_EQ(tray->Indexof(eighth), 6);  // not in the list: the last index
+}
+
+TEST_F(Tray, NothingIsTakenWhileTheGameIsNotUnderway) {
+    game->ChangeGamePause();
+    EXPECT_FALSE(Pick(Item("A")));
+    EXPECT_EQ(tray->Count(), 0);
+    EXPECT_EQ(tray->Indexof(nullptr), -1);
+}
+
+TEST_F(Tray, TheExplodePropGivesUpTheLeftmostKindOnceOrTwice) {
+    struct Case {
+        Kinds row;
+        std::string kind;
+        int count;
+        Kinds left;
+    };
+    const Case cases[] = {
+        {{"A", "A", "B"}, "A", 2, {"B"}},
+        {{"A", "B", "C"}, "A", 1, {"B", "C"}},
+        {{}, "", 0, {}},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        SCOPED_TRACE(c.kind);
+        Item("spare");
+        std::vector<InitialObjectItem*> row = Fill(c.row);
+        std::string kind = "unset";
+        int count = -1;
+        tray->OnExplodeGetClick([&](const std::string& k, int n) {
+            kind = k;
+            count = n;
+        });
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(TrayKinds(), c.left);
+        EXPECT_EQ(board->AllObjectItems.size(), 1 + c.row.size() - c.count);
+        Step(0.25f);
+        if (!c.left.empty()) ExpectAt(row.back(), Slot(static_cast<int>(c.left.size()) - 1));
+    }
+}
+
+TEST_F(Tray, AMergeWhoseItemsTheExplodePropTookIsSkipped) {
+    Item("spare");
+    std::vector<InitialObjectItem*> row = Fill({"A", "A", "B"});
+    InitialObjectItem* a3 = Item("A");
+    ASSERT_TRUE(Pick(a3));
+    tray->OnExplodeGetClick(nullptr);  // takes the first two A within the 0.5 s
+    EXPECT_EQ(TrayKinds(), (Kinds{"A", "B"}));
+    Step(1.2f);
+    EXPECT_EQ(TrayKinds(), (Kinds{"A", "B"}));
+    ExpectAt(a3, Slot(0));
+    ExpectAt(row[2], Slot(1));
+}
+
+TEST_F(Tray, UndoSendsTheRightmostItemBackAndSpendsAShuffle) {
+    ValueData::SetPropRefreshPos(2);
+    std::vector<InitialObjectItem*> row = Fill({"A", "B"});
+    ASSERT_TRUE(Pick(Item("A")));  // goes between A and B
+    tray->OnRepealClick();
+    EXPECT_EQ(TrayKinds(), (Kinds{"A", "A"}));
+    EXPECT_EQ(ValueData::propRefreshPos(), 1);
+    Step(0.7f);
+    EXPECT_GT(row[1]->transform().position().y, Slot(2).y + 1.0f);  // lifted out of the tray
+
+    tray->ResetLevelData();
+    tray->OnRepealClick();  // empty: nothing happens
+    EXPECT_EQ(ValueData::propRefreshPos(), 1);
+}
+
+}  // namespace
+}  // namespace GameMain::Runtime::Testing
