@@ -66,3 +66,19 @@ TEST(MeshCollider, AColliderWithoutAMeshOrWithAnEmptyOneCollidesAsNothing) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "MeshCollider on \"Empty\": its mesh has no vertices"));
     EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), {0, 0, 1}, hit));
 }
+
+TEST(MeshCollider, AnInstantiatedItemCopiesItsBodySettingsAndSharesTheHull) {
+    PhysicsFixture f;
+    Rigidbody* original = f.Item("Duck", BallMesh(), {0, 5, 0});
+    original->SetFreezeRotation(true);
+    SceneObject* copy = Instantiate(*original->gameObject());
+    auto* rb = copy->GetComponent<Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(rb->mass(), 0.2f);
+    EXPECT_EQ(rb->drag(), 8.0f);
+    EXPECT_EQ(rb->collisionDetectionMode(), CollisionDetectionMode::Continuous);
+    EXPECT_TRUE(rb->freezeRotation());
+    EXPECT_EQ(copy->GetComponent<MeshCollider>()->attachedRigidbody(), rb);
+    EXPECT_EQ(f.physics->bodyCount(), 2);
+    EXPECT_EQ(f.physics->hullsComputed(), 1);
+}
