@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "game/board/CameraManager.h"
+#include "game/flow/GameMain.h"
+#include "game/flow/GameScene.h"
+#include "framework/UIManager.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace flow_test {
+namespace {
+
+using GameMain::Runtime::CameraManager;
+using GameMain::Runtime::Plane;
+using Game = ::GameMain::Runtime::GameMain;
+using eng::Vec3;
+
+TEST(RayPlane, ARayMeetsThePlaneOnlyInFrontOfItsOrigin) {
+    const Plane floor{{0, 1, 0}, -1.0f};  // y = 1
+    struct Case {
+        const char* name;
+        eng::Ray ray;
+        bool hits;
+        Vec3 point;
+    };
+    const Case cases[] = {
+        {"straight down onto it", {{2, 5, 3}, {0, -1, 0}}, true, {2, 1, 3}},
+        {"slanted", {{0, 3, 0}, glm::normalize(Vec3{1, -1, 0})}, true, {2, 1, 0}},
+        {"parallel", {{0, 3, 0}, {1, 0, 0}}, false, {0, 0, 0}},
+        {"pointing away", {{0, 3, 0}, {0, 1, 0}}, false, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Vec3 point{9.0f};
+        EXPECT_EQ(CameraManager::GetRayPaneIntersection(floor, c.ray, point), c.hits) << c.name;
+        EXPECT_NEAR(glm::distance(point, c.point), 0.0f, 1e-4f) << c.name;
+    }
+}
+
+struct SceneFixture : ::testing::Test {
+    void SetUp() override {
+        eng::Prefs::Install(store.get());
+        eng::Resources::ClearRoots();
+        eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
+        world = std::make_unique<eng::World>();
+        world->AddSystem<eng::PhysicsWorld>();
+    }
+    void TearDown() override {
+        world.reset();
+        Qel::UIManager::Shutdown();
+        eng::Screen::SetSize(540, 960);
+        eng::Prefs::Install(nullptr);
+    }
+    std::unique_ptr<eng::PrefStore> store = eng::PrefStore::OpenInMemory();
+    std::unique_ptr<eng::World> world;
+};
+
+TEST_F(SceneFixture, TheSideWallsStandWhereTheScreensBottomCornersSeeTheFloor) {
+    for (auto [width, height] : {std::pair{540, 960}, std::pair{600, 1300}, std::pair{768, 1024}}) {
+        eng::Screen::SetSize(width, height);
+        std::string error;
+        eng::Log::Capture quiet;  // no theme pictures in the source tree
+        ASSERT_TRUE(GameMain::Runtime::LoadMainScene(*world, error)) << error;
+        Game* game = Game::Instance();
+        eng::Camera* camera = eng::Camera::main();
+        const float floorY = game->BgPanelMaterial->transform().position().y;
+        const Vec3 right = game->WallRight->transform().position();
+        const Vec3 left = game->WallLeft->transform().position();
+        for (auto [viewportX, wallX] : {std::pair{0.0f, right.x}, std::pair{1.0f, left.x}}) {
+            const eng::Ray ray = camera->ViewportPointToRay({viewportX, 0.0f, 0.0f});
+            const float t = (floorY - ray.origin.y) / ray.direction.y;
+            EXPECT_NEAR(wallX, ray.origin.x + ray.direction.x * t, 1e-3f) << width << "x" << height;
+        }
+        // Only x moves; the walls keep their height and depth, and are not drawn.
+        EXPECT_FLOAT_EQ(right.y, 4.0f);
+        EXPECT_FALSE(game->WallRight->GetComponent<eng::MeshRenderer>()->enabled());
+        EXPECT_TRUE(game->BgPanelMaterial->enabled());
+        for (const auto& root : world->roots()) eng::SceneObject::Destroy(root.get());
+        world->FlushDestroyed();
+    }
+}
+
+TEST_F(SceneFixture, AMissingTableFailsTheSceneLoadWithTheReasonAndLeavesNothing) {
+    eng::Resources::ClearRoots();
+    eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/tests");  // holds no resources
+    std::string error;
+    eng::Log::Capture log;
+    EXPECT_FALSE(GameMain::Runtime::LoadMainScene(*world, error));
+    EXPECT_NE(error.find("AssetsData/AssetsDataRandomRewards"), std::string::npos) << error;
+    EXPECT_TRUE(world->roots().empty());
+}
+
+}  // namespace
+}  // namespace flow_test
