@@ -1,0 +1,114 @@
+#include "game/screens/ThemeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/data/ValueData.h"
+#include "platform/core/Resources.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Sprite.h"
+
+namespace GameMain::Runtime::test {
+namespace {
+
+std::string GeneratedResources() {
+    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources").string();
+}
+
+class ThemeManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Prefs::Install(store_.get());
+        ValueData::ResetForTests();
+        eng::RegisterRenderModule();
+        eng::Resources::ClearRoots();
+        eng::Resources::UnloadAll();
+        std::filesystem::create_directories(dir_ / "AssetsData");
+        eng::Resources::AddRoot(dir_.string());
+        eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
+        eng::Resources::AddRoot(GeneratedResources());
+    }
+    void TearDown() override {
+        eng::Resources::UnloadAll();
+        eng::Resources::ClearRoots();
+        eng::Prefs::Install(nullptr);
+        ValueData::ResetForTests();
+        std::filesystem::remove_all(dir_);
+    }
+    // Puts an asset of our own in front of the game's.
+    void WriteAsset(const std::string& text) { std::ofstream(dir_ / "AssetsData" / "AssetsDataTheme.json") << text; }
+
+    eng::World world_;
+    std::unique_ptr<eng::PrefStore> store_ = eng::PrefStore::OpenInMemory();
+    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "heap_theme_manager_test";
+};
+
+TEST_F(ThemeManagerTest, TheGameAssetHasEveryThemeWithAllSixPicturesAndAFreshPlayerGetsFantastic) {
+    const bool pictures = std::filesystem::exists(GeneratedResources() + "/Themes/Fantastic/card.png");
+    ThemeManager* themes = ThemeManager::Instance();
+    EXPECT_EQ(themes->CurrentItem().ThemeType, ThemeType::Fantastic);
+    ASSERT_EQ(themes->Items().size(), static_cast<size_t>(kThemeTypeCount));
+    for (int i = 0; i < kThemeTypeCount; ++i) {
+        const auto type = static_cast<ThemeType>(i);
+        const AssetsThemeItem& item = themes->GetItem(type);
+        EXPECT_EQ(item.ThemeType, type) << ThemeTypeName(type);
+        if (!pictures) continue;
+        for (const auto& sprite : {item.Bg, item.Plus, item.Bottom, item.Frame, item.Little_BG, item.Falt_BG})
+            EXPECT_NE(sprite, nullptr) << ThemeTypeName(type);
+    }
+}
+
+TEST_F(ThemeManagerTest, TheCurrentItemFollowsTheStoredThemeAtEveryCall) {
+    ThemeManager* themes = ThemeManager::Instance();
+    EXPECT_EQ(themes->CurrentItem().ThemeType, ThemeType::Fantastic);
+    ValueData::SetCurrentTheme(ThemeType::plant);
+    EXPECT_EQ(themes->CurrentItem().ThemeType, ThemeType::plant);
+    ValueData::SetCurrentTheme(ThemeType::Island);
+    EXPECT_EQ(themes->CurrentItem().ThemeType, ThemeType::Island);
+}
+
+TEST_F(ThemeManagerTest, TheFirstRowOfAThemeServesAndABadRowIsSkippedWithAnError) {
+    WriteAsset(R"({"Items": [
+        {"ThemeType": "Stone", "ThemeName": "first"},
+        {"ThemeType": "Lava", "ThemeName": "not a theme"},
+        {"ThemeType": "Stone", "ThemeName": "second"},
+        {"ThemeType": "Fantastic", "ThemeName": "night"}]})");
+    eng::Log::Capture log;
+    ThemeManager* themes = ThemeManager::Instance();
+    EXPECT_EQ(themes->GetItem(ThemeType::Stone).ThemeName, "first");
+    EXPECT_EQ(themes->Items().size(), 3u);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Items[1]"));
+    EXPECT_EQ(themes->GetItem(ThemeType::Stone).Falt_BG, nullptr) << "a row without pictures";
+}
+
+TEST_F(ThemeManagerTest, AThemeMissingFromTheAssetIsAnErrorAndFallsBackToTheFirstRow) {
+    WriteAsset(R"({"Items": [{"ThemeType": "Sky", "ThemeName": "sky"}, {"ThemeType": "Fantastic", "ThemeName": "night"}]})");
+    eng::Log::Capture log;
+    const AssetsThemeItem& item = ThemeManager::Instance()->GetItem(ThemeType::Winter);
+    EXPECT_EQ(item.ThemeName, "sky");
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Winter"));
+}
+
+TEST_F(ThemeManagerTest, AnAssetThatCannotBeReadGivesAnItemWithoutPictures) {
+    for (const char* text : {"{\"Items\": 3}", "{not json", "{}"}) {
+        SCOPED_TRACE(text);
+        WriteAsset(text);
+        ThemeManager* themes = ThemeManager::Instance();
+        themes->Unload();
+        eng::Log::Capture log;
+        const AssetsThemeItem& item = themes->CurrentItem();
+        EXPECT_EQ(item.Bg, nullptr);
+        EXPECT_EQ(item.Falt_BG, nullptr);
+        EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
+    }
+}
+
+}  // namespace
+}  // namespace GameMain::Runtime::test
