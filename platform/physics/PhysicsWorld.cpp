@@ -1,7 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/DragDynamicsWorld_internal.h"
 #include "platform/physics/HullCache_internal.h"
@@ -108,7 +110,14 @@ RaycastHit MakeHit(const btCollisionObject* object, int part, btScalar fraction,
 
 // --- finding it ---
 
+void PhysicsWorld::RegisterComponents() {
+    ComponentRegistry::Register<Rigidbody>("Rigidbody");
+    ComponentRegistry::Register<BoxCollider>("BoxCollider");
+    ComponentRegistry::Register<MeshCollider>("MeshCollider");
+}
+
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()), hulls_(std::make_unique<HullCache>(MeshCollider::kMaxHullPoints)) {
+    RegisterComponents();
     layerMasks_.fill(~0u);
     bullet_->world.setGravity(ToBt(gravity_));
     // Sleeping bodies keep their boxes; teleports update theirs one by one.

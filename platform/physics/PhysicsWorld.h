@@ -29,6 +29,11 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // --- component types ---
+    // Registers Rigidbody, BoxCollider and MeshCollider for templates (a static library may drop
+    // their own registrations). The constructor calls it; calling it again is harmless.
+    static void RegisterComponents();
+
     // --- finding it ---
     static PhysicsWorld* Of(const World* world);  // nullptr when the world has none
     static PhysicsWorld* Current();              // of World::Active()
