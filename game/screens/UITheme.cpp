@@ -14,6 +14,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/AdmonManager.h"
 #include "services/AppflysManager.h"
@@ -52,6 +53,8 @@ void UITheme::Reflect(eng::Reflector& r) {
     r.Ref("Img_PlayADBG", &UITheme::Img_PlayADBG);
     r.Ref("Btn_PlayADClose", &UITheme::Btn_PlayADClose);
     r.Ref("Btn_GetBG", &UITheme::Btn_GetBG);
+    r.Field("Columns", &UITheme::Columns);
+    r.Field("CellSize", &UITheme::CellSize);
 }
 
 std::string UITheme::NameCode(ThemeType type) { return std::to_string(20017 + static_cast<int>(type)); }
@@ -84,11 +87,17 @@ void UITheme::CrateTheme() {
     ThemeManager* themes = ThemeManager::Instance();
     Qel::LanguageManager* language = Qel::LanguageManager::Instance();
     eng::Ref<UITheme> self = ref<UITheme>();
+    auto* cell = entry->GetComponent<eng::RectTransform>();
+    const eng::Vec2 first = cell ? cell->anchoredPosition() : eng::Vec2{0, 0};
+    const int columns = Columns > 0 ? Columns : 1;
     for (int i = 0; i < kThemeTypeCount; ++i) {
         const auto type = static_cast<ThemeType>(i);
         eng::SceneObject* copy = eng::Instantiate(*entry, content);
         copy->SetName(std::string(ThemeTypeName(type)));
         copy->SetActive(true);
+        if (auto* place = copy->GetComponent<eng::RectTransform>())
+            place->SetAnchoredPosition(first + eng::Vec2{CellSize.x * static_cast<float>(i % columns),
+                                                         -CellSize.y * static_cast<float>(i / columns)});
         eng::Transform& root = copy->transform();
         if (eng::Transform* picture = root.Find("Image"))
             if (auto* image = picture->gameObject()->GetComponent<eng::Image>(); image && themes)

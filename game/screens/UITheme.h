@@ -8,6 +8,7 @@
 
 #include "framework/UIBase.h"
 #include "game/data/ThemeType.h"
+#include "platform/core/Math.h"
 
 namespace eng {
 class Button;
@@ -56,6 +57,9 @@ public:
     eng::Ref<eng::Image> Img_PlayADBG;         // the popup's picture of the theme on offer
     eng::Ref<eng::Button> Btn_PlayADClose;
     eng::Ref<eng::Button> Btn_GetBG;
+    // The grid: entry i sits Columns-wise from Template_Item's place, one CellSize step apart.
+    int Columns = 3;
+    eng::Vec2 CellSize{300, 350};
 
     // --- state ---
     ThemeType PlayAdThemeType = ThemeType::Fantastic;  // the theme on offer in the popup
