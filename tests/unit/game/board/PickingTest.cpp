@@ -84,7 +84,7 @@ TEST(Picking, NothingIsPickedThroughUiWhileNotUnderwayDuringTheTutorialOffLayerE
     };
     const Case cases[] = {
         {"a UI element over the board",
-         [](PickFixture& f) {
+         [](PickFixture&) {
              eng::SceneObject* canvasObject = eng::SceneObject::Create("Canvas");
              auto* canvas = canvasObject->AddComponent<eng::Canvas>();
              canvas->renderMode = eng::RenderMode::ScreenSpaceOverlay;
@@ -112,6 +112,9 @@ TEST(Picking, NothingIsPickedThroughUiWhileNotUnderwayDuringTheTutorialOffLayerE
         f.Frames(1);
         f.Press(at);
         f.Press(at);
+        if (std::string_view(c.name).starts_with("a UI")) {
+            EXPECT_TRUE(eng::EventSystem::IsPointerOverUI());
+        }
         EXPECT_FALSE(f.a->selected()) << c.name;
         EXPECT_FALSE(f.board->CurrentSelected) << c.name;
         f.Release(at);
