@@ -275,6 +275,12 @@ void UIGameMain::SetBlink(bool on) {
     }
     if (eng::Image* pill = Img_TimeBg.Get()) {
         if (auto sprite = eng::Resources::Load<eng::Sprite>(on ? kTimerPillRed : kTimerPill)) pill->SetSprite(sprite);
+        // Dark brown on the cream pill, white on the red one; the blink owns only the alpha.
+        if (text) {
+            const eng::Color ink = eng::Color::FromHex(on ? "#FFFFFF" : "#4A3426");
+            text->color = {ink.r, ink.g, ink.b, text->color.a};
+            text->effectColor = eng::Color::FromHex(on ? "#C23B33" : "#FFF6E6");
+        }
     }
 }
 

@@ -47,8 +47,8 @@ protected:
         world_ = MakeWorld();
         eng::Prefs::Install(store_.get());
         ValueData::ResetForTests();
+        // The resource cache stays across tests: item templates take a while to build.
         eng::Resources::ClearRoots();
-        eng::Resources::UnloadAll();
         eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
         // Pictures are built beside the test binary; without them the theme sprites stay empty.
         const std::filesystem::path built = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "resources";
@@ -70,7 +70,6 @@ protected:
     void TearDown() override {
         world_.reset();
         Qel::UIManager::Shutdown();
-        eng::Resources::UnloadAll();
         eng::Resources::ClearRoots();
         eng::Prefs::Install(nullptr);
         ValueData::ResetForTests();
