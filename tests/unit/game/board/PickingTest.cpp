@@ -100,7 +100,7 @@ TEST(Picking, NothingIsPickedThroughUiWhileNotUnderwayDuringTheTutorialOffLayerE
         {"the tutorial pending", [](PickFixture&) { Qel::QelData::SetNewHandStr("[1]"); }},
         {"an item off layer 8", [](PickFixture& f) { f.a->gameObject()->SetLayer(0); }},
         {"a camera more than 100 units away",
-         [](PickFixture& f) {
+         [](PickFixture&) {
              eng::Transform& camera = eng::Camera::main()->transform();
              camera.SetPosition(camera.position() - camera.forward() * 100.0f);
          }},
