@@ -132,6 +132,7 @@ protected:
         return canvas->rootCanvas()->WorldToScreen(centre);
     }
     static bool Shown(const eng::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+    static bool Shown(const eng::SceneObject* o) { return o && o->activeInHierarchy(); }
     template <class T>
     static bool Shown(const eng::Ref<T>& c) { return Shown(c.Get()); }
     static std::string TextOf(const eng::Ref<eng::Text>& t) { return t ? t->text : "<none>"; }
