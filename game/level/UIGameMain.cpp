@@ -11,7 +11,12 @@
 #include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"
 #include "game/level/UIGameMain_Frame.h"
+#include "game/level/UIGetProp.h"
+#include "game/level/UILevelMenu.h"
+#include "game/rewards/GetGoldPanel.h"
+#include "game/rewards/UICloseAnAccount.h"
 #include "game/screens/ThemeManager.h"
+#include "game/screens/UITheme.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -64,8 +69,8 @@ void ExplodeOnBoard(const std::string& kind, int count) {
     ValueData::AddCurSevenDayLoginReward(TaskType::prop);
 }
 
-// The prop offer popup, opened with no argument and no owner.
-void OpenPropOffer() { Qel::UIManager::Instance().PopupOpenCanvas("UIGetProp", Qel::UIArg{}, nullptr); }
+// The prop offer popup, opened with no argument and no owner, then told what to offer.
+UIGetProp* OpenPropOffer() { return Qel::UIManager::Instance().PopupOpenCanvas<UIGetProp>(Qel::UIArg{}, nullptr); }
 
 }  // namespace
 
@@ -377,9 +382,7 @@ void UIGameMain::UpDateReward() {
 
 void UIGameMain::RandomReawrdCaculate() {
     Qel::UIManager& ui = Qel::UIManager::Instance();
-    if (ui.FindPanelInfo("UICloseAnAccount")) {
-        if (Qel::UIBase* result = ui.GetCanvas("UICloseAnAccount"); result && result->isOpen) return;
-    }
+    if (ui.IsOpen<UICloseAnAccount>()) return;
     if (!RandomRewardsData || RandomRewardsData->Items.empty()) return;
     const std::vector<RandomRewards_Item>& items = RandomRewardsData->Items;
     const int r = RandomRewardsData->SumWeight > 0 ? eng::Random::Range(0, RandomRewardsData->SumWeight) : 0;
@@ -394,14 +397,14 @@ void UIGameMain::RandomReawrdCaculate() {
     }
     FillRewardBar(0.0f, kRewardDrawEmptySeconds);
     if (chosen->mRewardType != RewardType::gold) return;
-    ui.PopupOpenCanvas("GetGoldPanel", Qel::UIArg{chosen->mNum}, nullptr);
+    if (GetGoldPanel* claim = ui.PopupOpenCanvas<GetGoldPanel>(Qel::UIArg{chosen->mNum}, nullptr)) claim->SetRV(true);
 }
 
 // --- buttons -----------------------------------------------------------------------------------
 
 void UIGameMain::OnTimeClick() {
     if (ValueData::propTime() <= 0) {
-        OpenPropOffer();
+        if (UIGetProp* offer = OpenPropOffer()) offer->OpenTime(1);
         return;
     }
     CountDown += kTimePropSeconds;
@@ -411,7 +414,7 @@ void UIGameMain::OnTimeClick() {
 
 void UIGameMain::OnRefreshPosClick() {
     if (ValueData::propRefreshPos() <= 0) {
-        OpenPropOffer();
+        if (UIGetProp* offer = OpenPropOffer()) offer->OpenReset(1);
         return;
     }
     RefreshPosOnBoard();
@@ -420,7 +423,7 @@ void UIGameMain::OnRefreshPosClick() {
 
 void UIGameMain::OnExplodeGetClick() {
     if (ValueData::propExplode() <= 0) {
-        OpenPropOffer();
+        if (UIGetProp* offer = OpenPropOffer()) offer->OpenExplode(1);
         return;
     }
     auto spend = [](const std::string& kind, int count) {
@@ -431,8 +434,8 @@ void UIGameMain::OnExplodeGetClick() {
     else spend(std::string(), 0);
 }
 
-void UIGameMain::OnReturnClick() { Qel::UIManager::Instance().OpenCanvas("UILevelMenu"); }
+void UIGameMain::OnReturnClick() { Qel::UIManager::Instance().OpenCanvas<UILevelMenu>(); }
 
-void UIGameMain::OnThemeClick() { Qel::UIManager::Instance().OpenCanvas("UITheme"); }
+void UIGameMain::OnThemeClick() { Qel::UIManager::Instance().OpenCanvas<UITheme>(); }
 
 }  // namespace GameMain::Runtime

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "game/level/UIGetProp.h"
 #include "platform/log/Log.h"
 
 namespace GameMain::Runtime::Testing {
@@ -170,6 +171,40 @@ TEST_F(LevelScreen, EachPropInStockIsSpentOnceAndItsBadgeHidesAtZero) {
     screen->OnTimeClick();
     EXPECT_FLOAT_EQ(screen->CountDown, time + 60.0f);
     EXPECT_EQ(ValueData::propTime(), 0);
+}
+
+// Remembers the panels the manager announces.
+struct Opened {
+    static inline std::vector<Qel::UIBase*> panels;
+    static void Note(Qel::UIBase* panel) { panels.push_back(panel); }
+    Opened() {
+        panels.clear();
+        Qel::UIManager::OpenUIArges.Add(&Note);
+    }
+    ~Opened() { Qel::UIManager::OpenUIArges.Remove(&Note); }
+};
+
+TEST_F(LevelScreen, APropOutOfStockOffersThatPropAndSpendsNothing) {
+    if (eng::Resources::ResolvePath("Panels/UIGetProp", {".json"}).empty() ||
+        eng::Resources::ResolvePath("UI/Level/tray", {".png"}).empty())
+        GTEST_SKIP() << "the prop offer needs its template and the built pictures";
+    struct Case {
+        void (UIGameMain::*button)();
+        RewardType offered;
+    };
+    for (const Case& c : {Case{&UIGameMain::OnTimeClick, RewardType::propTime},
+                          Case{&UIGameMain::OnRefreshPosClick, RewardType::propRepeal},
+                          Case{&UIGameMain::OnExplodeGetClick, RewardType::propExplode}}) {
+        Opened opened;
+        (screen->*c.button)();
+        ASSERT_EQ(Opened::panels.size(), 1u);
+        auto* offer = dynamic_cast<UIGetProp*>(Opened::panels.front());
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->mPropType, c.offered);
+        Qel::UIManager::Instance().CloseCanvas(offer);
+    }
+    EXPECT_EQ(ValueData::propTime() + ValueData::propRefreshPos() + ValueData::propExplode(), 0);
+    EXPECT_EQ(ValueData::GetCurDayRewardItem(TaskType::prop).curCount(), 0);
 }
 
 TEST_F(LevelScreen, ARetryStartsTheLevelAfreshAndEmptiesTheTray) {
