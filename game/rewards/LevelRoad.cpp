@@ -4,23 +4,27 @@
 
 #include "framework/UIBase.h"
 #include "framework/UIManager.h"
+#include "game/level/UIGetProp.h"
 #include "platform/log/Log.h"
 
 namespace GameMain::Runtime {
 namespace {
 
 // Stand-in bodies, to be replaced by GameMain::AddGamePauseUI(panel),
-// GameMain::Instance()->NextLevel(), GameMain::Instance()->ResetGameLevel() and
-// UIManager::PopupOpenCanvas<UIGetProp>({}, nullptr)->OpenTime(1) (OpenReset, OpenExplode).
+// GameMain::Instance()->NextLevel() and GameMain::Instance()->ResetGameLevel().
 void PauseStandIn(Qel::UIBase*) {}
 
 void NextLevelStandIn() { eng::Log::Warning("LevelRoad: GameMain.NextLevel is not there yet"); }
 
 void ResetStandIn() { eng::Log::Warning("LevelRoad: GameMain.ResetGameLevel is not there yet"); }
 
-Qel::UIBase* OfferPropStandIn(RewardType kind) {
-    eng::Log::Warning("LevelRoad: the prop offer is not there yet: " + std::string(RewardTypeName(kind)));
-    return nullptr;
+Qel::UIBase* OfferPropOnLevelScreen(RewardType kind) {
+    UIGetProp* offer = Qel::UIManager::Instance().PopupOpenCanvas<UIGetProp>({}, nullptr);
+    if (!offer) return nullptr;
+    if (kind == RewardType::propTime) offer->OpenTime(1);
+    else if (kind == RewardType::propRepeal) offer->OpenReset(1);
+    else if (kind == RewardType::propExplode) offer->OpenExplode(1);
+    return offer;
 }
 
 }  // namespace
@@ -28,13 +32,13 @@ Qel::UIBase* OfferPropStandIn(RewardType kind) {
 std::function<void(Qel::UIBase*)> LevelRoad::AddGamePauseUI = PauseStandIn;
 std::function<void()> LevelRoad::NextLevel = NextLevelStandIn;
 std::function<void()> LevelRoad::ResetGameLevel = ResetStandIn;
-std::function<Qel::UIBase*(RewardType)> LevelRoad::OfferProp = OfferPropStandIn;
+std::function<Qel::UIBase*(RewardType)> LevelRoad::OfferProp = OfferPropOnLevelScreen;
 
 void LevelRoad::UseGameFlow() {
     AddGamePauseUI = PauseStandIn;
     NextLevel = NextLevelStandIn;
     ResetGameLevel = ResetStandIn;
-    OfferProp = OfferPropStandIn;
+    OfferProp = OfferPropOnLevelScreen;
 }
 
 }  // namespace GameMain::Runtime

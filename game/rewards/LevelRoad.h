@@ -3,9 +3,8 @@
 // level, the retry, and the prop offer the prize wheel pays props through. Each step is a
 // replaceable action, so tests can watch the road without a whole game.
 //
-// Stand-ins: GameMain does not yet offer AddGamePauseUI, NextLevel and ResetGameLevel, nor the
-// level screen UIGetProp with OpenTime/OpenReset/OpenExplode. Until they land the defaults
-// below only log; replace the default bodies in LevelRoad.cpp with the real calls then.
+// Stand-ins: GameMain does not yet offer AddGamePauseUI, NextLevel and ResetGameLevel. Until
+// they land those defaults only log; replace their bodies in LevelRoad.cpp with the real calls.
 #include <functional>
 
 #include "game/board/RewardType.h"

@@ -30,6 +30,8 @@ void UIDrawALotteryOrRaffle::Reflect(eng::Reflector& r) {
     r.Ref("rotateBg", &UIDrawALotteryOrRaffle::rotateBg);
 }
 
+void UIDrawALotteryOrRaffle::OnDisable() { spin_.Kill(); }
+
 void UIDrawALotteryOrRaffle::OnDestroy() {
     spin_.Kill();
     Qel::UIBase::OnDestroy();

@@ -25,6 +25,8 @@ namespace GameMain::Runtime {
 class UIDrawALotteryOrRaffle : public Qel::UIBase {
 public:
     static void Reflect(eng::Reflector& r);
+    // A wheel closed mid-spin pays nothing.
+    void OnDisable() override;
     void OnDestroy() override;
     // First open: the base set-up, the configuration, pausing registration.
     void Init() override;
