@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "game/screens/ThemeManager.h"
 
 namespace GameMain::Runtime::Testing {
 namespace {
@@ -199,6 +200,25 @@ TEST_F(Tray, UndoSendsTheRightmostItemBackAndSpendsAShuffle) {
     tray->ResetLevelData();
     tray->OnRepealClick();  // empty: nothing happens
     EXPECT_EQ(ValueData::propRefreshPos(), 1);
+}
+
+}  // namespace
+}  // namespace GameMain::Runtime::Testing
+
+namespace GameMain::Runtime::Testing {
+namespace {
+
+TEST_F(Tray, SlotPicturesFollowTheThemeAtOnce) {
+    if (eng::Resources::ResolvePath("Themes/Stone/slot", {".png"}).empty())
+        GTEST_SKIP() << "theme pictures are not built beside this test (build heap_pictures)";
+    auto slotSprite = [this](int k) { return tray->FrameItem[static_cast<size_t>(k)]->Img_Plus->spriteAsset(); };
+    const eng::Sprite* before = ThemeManager::Instance()->CurrentItem().Plus.get();
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(slotSprite(0), before);
+    ValueData::SetCurrentTheme(ThemeType::Stone);
+    const eng::Sprite* stone = ThemeManager::Instance()->GetItem(ThemeType::Stone).Plus.get();
+    EXPECT_NE(stone, before);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(slotSprite(k), stone) << k;
 }
 
 }  // namespace
