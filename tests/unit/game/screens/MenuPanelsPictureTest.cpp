@@ -1,0 +1,119 @@
+// Pictures of the menus as a player sees them, over the main scene and the title bar, for
+// looking at: heap_menu_<name>.png in the temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "framework/FrameworkModule.h"
+#include "framework/LanguageManager.h"
+#include "framework/UIManager.h"
+#include "game/data/ValueData.h"
+#include "game/flow/GameScene.h"
+#include "game/level/UIGetProp.h"
+#include "game/screens/UISetting.h"
+#include "game/screens/UISign_in.h"
+#include "game/screens/UITheme.h"
+#include "game/screens/UITitle.h"
+#include "platform/app/AppServices.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/mesh/MeshResources.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/GlesRenderDevice.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiRenderer.h"
+#include "tests/unit/game/screens/MenuPanelsFixture.h"
+
+namespace GameMain::Runtime::Testing {
+namespace {
+
+// Opens a hidden window, runs `show` over the scene, lets 1.5 s pass and writes the frame.
+void Picture(const std::string& name, const std::function<void()>& show) {
+    eng::Window::ChooseHeadlessVideoDriver();
+    eng::WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.hidden = true;
+    options.vsync = false;
+    std::string error;
+    std::unique_ptr<eng::Window> window = eng::Window::Open(options, error);
+    if (!window) GTEST_SKIP() << "no window: " << error;
+    std::unique_ptr<eng::GlesRenderDevice> device = eng::GlesRenderDevice::Create(*window, error);
+    if (!device) GTEST_SKIP() << "no GL ES context: " << error;
+
+    auto store = eng::PrefStore::OpenInMemory();
+    eng::Prefs::Install(store.get());
+    ValueData::ResetForTests();
+    eng::AppServices::SetDeviceLanguageOverride("en");
+    eng::Resources::ClearRoots();
+    eng::Resources::UnloadAll();
+    eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
+    eng::Resources::AddRoot(GeneratedResources());
+    const std::string path = (std::filesystem::temp_directory_path() / ("heap_menu_" + name + ".png")).string();
+    bool ok = false;
+    {
+        eng::World world;
+        eng::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+        eng::RegisterRenderModule();
+        eng::RegisterMeshLoader();
+        Qel::RegisterFrameworkComponents();
+        world.AddSystem<eng::PhysicsWorld>();
+        world.AddSystem<eng::TweenSystem>();
+        world.AddSystem<eng::EventSystem>();
+        eng::RenderSystem* render = world.AddSystem<eng::RenderSystem>(std::move(device));
+        world.AddSystem<eng::UiRenderer>(&render->ui());
+        ValueData::SetGold(2350);
+        LoadMainScene(world, error);
+        Qel::LanguageManager::Instance();
+        Qel::UIManager::Instance().OpenCanvas<UITitle>();
+        show();
+        for (int i = 0; i < 90; ++i) world.Step(1.0f / 60.0f);
+        ok = render->Screenshot(path, error);
+    }
+    Qel::UIManager::Shutdown();
+    eng::Resources::UnloadAll();
+    eng::Resources::ClearRoots();
+    eng::Prefs::Install(nullptr);
+    ValueData::ResetForTests();
+    eng::AppServices::ResetState();
+    ASSERT_TRUE(ok) << error;
+    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+}
+
+TEST(MenuPictures, ThePropOfferTheThemesWithTheUnlockPopupTheDailyTasksAndTheSettings) {
+    if (!PicturesBuilt()) GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
+    Picture("prop_offer", [] {
+        if (auto* offer = Qel::UIManager::Instance().PopupOpenCanvas<UIGetProp>(Qel::UIArg{}, nullptr)) offer->OpenTime(1);
+    });
+    Picture("themes", [] {
+        ValueData::AddHavaAccessTheme(ThemeType::Forest);
+        ValueData::AddHavaAccessTheme(ThemeType::Sky);
+        if (auto* themes = Qel::UIManager::Instance().OpenCanvas<UITheme>()) themes->ThemeItemClick(ThemeType::Forest);
+    });
+    Picture("themes_unlock", [] {
+        if (auto* themes = Qel::UIManager::Instance().OpenCanvas<UITheme>()) themes->ThemeItemClick(ThemeType::Winter);
+    });
+    Picture("daily_tasks", [] {
+        ValueData::GetCurDayRewardItem(TaskType::Login).SetCurCount(1);
+        ValueData::GetCurDayRewardItem(TaskType::Win).SetCurCount(2);
+        ValueData::GetCurDayRewardItem(TaskType::prop).SetCurCount(1);
+        ValueData::GetCurDayRewardItem(TaskType::prop).SetGetState(2);
+        Qel::UIManager::Instance().OpenCanvas<UISign_in>();
+    });
+    Picture("settings", [] {
+        UISetting::SetIsVoice(false);
+        Qel::UIManager::Instance().OpenCanvas<UISetting>();
+    });
+}
+
+}  // namespace
+}  // namespace GameMain::Runtime::Testing
