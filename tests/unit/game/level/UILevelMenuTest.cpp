@@ -42,7 +42,9 @@ TEST_F(PauseMenu, ContinueAndCloseCloseTheMenuAndTheLevelGoesOnFromWhereItStood)
             Qel::UIManager::Instance().OpenCanvas<UILevelMenu>();
             Step(0.6f);
         }
-        if (kGameMainPauses) EXPECT_EQ(State(), GameState::Pause);
+        if (kGameMainPauses) {
+            EXPECT_EQ(State(), GameState::Pause);
+        }
         Press(std::string(which) == "continue" ? menu->Btn_Continue : menu->Btn_Close);
         Step(0.4f);
         EXPECT_FALSE(menu->isOpen);
@@ -82,7 +84,9 @@ TEST_F(PauseMenu, ThemeClosesTheMenuAndOpensTheThemesPanelInTheSameStep) {
     ASSERT_NE(themes, nullptr);
     EXPECT_TRUE(themes->isOpen);
     EXPECT_TRUE(Shown(themes));
-    if (kGameMainPauses) EXPECT_EQ(State(), GameState::Pause);
+    if (kGameMainPauses) {
+        EXPECT_EQ(State(), GameState::Pause);
+    }
     Step(0.4f);
     EXPECT_FALSE(menu->isOpen);
 }
