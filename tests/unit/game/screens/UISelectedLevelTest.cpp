@@ -6,10 +6,15 @@
 #include "ScreensFixture.h"
 #include "game/data/ValueData.h"
 #include "game/screens/ThemeManager.h"
+#include "game/screens/UITitle.h"
 #include "game/screens/UISelected_LevelItem.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/NullRenderDevice.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UiRenderer.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -183,6 +188,37 @@ TEST_F(UISelectedLevelTest, CardsTakeTheNewThemesPictureWhenTheThemeChanges) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(panel->Items[i]->Img_Theme->spriteAsset(), themes->GetItem(ThemeType::Winter).Falt_BG.get()) << i;
     EXPECT_EQ(Carousel(*panel), (std::vector<std::string>{"Level - 2", "Level - 3", "Level - 4"}));
+}
+
+TEST_F(UISelectedLevelTest, TheModelsDrawOverTheLevelSelectAndUnderThePanelsAboveIt) {
+    auto* render = world_->AddSystem<eng::RenderSystem>(std::make_unique<eng::NullRenderDevice>());
+    world_->AddSystem<eng::UiRenderer>(&render->ui());
+    auto* scene = eng::SceneObject::Create("Main Camera")->AddComponent<eng::Camera>();
+    scene->SetMainCamera(true);
+    scene->SetDepth(-1);
+    Qel::UIManager::Instance().OpenCanvas<UITitle>();
+    TestSelectedLevel* panel = OpenLevelSelect(5, 3);
+    ASSERT_NE(panel, nullptr);
+    Step(2);
+
+    // Pass by pass: what each camera drew.
+    std::vector<std::string> passes;
+    for (const eng::DrawPass& pass : render->lastDrawList().passes) {
+        std::string drew = pass.camera == scene                   ? "scene"
+                           : pass.camera == panel->CardCamera()   ? "cards"
+                           : pass.camera == panel->ModelCamera()  ? "models"
+                           : pass.camera == Qel::UIManager::Instance().UICamera() ? "ui"
+                                                                                   : "other";
+        drew += " canvases:" + std::to_string(pass.canvases.size()) + " meshes:" + std::to_string(pass.meshes.count);
+        passes.push_back(drew);
+    }
+    const std::string models = "models canvases:0 meshes:" + std::to_string(panel->TemplateModel2D.size());
+    EXPECT_EQ(passes, (std::vector<std::string>{"scene canvases:0 meshes:0", "cards canvases:1 meshes:0", models,
+                                                "ui canvases:1 meshes:0"}));
+
+    Qel::UIManager::Instance().CloseCanvas(panel);
+    Step(0.5f);
+    EXPECT_EQ(render->lastDrawList().passes.size(), 2u) << "the two cameras rest while the panel is closed";
 }
 
 }  // namespace
