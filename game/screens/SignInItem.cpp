@@ -6,7 +6,9 @@
 #include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
 #include "game/data/ValueData.h"
+#include "game/rewards/GetGoldPanel.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -33,20 +35,6 @@ std::string Number(float value) {
 std::string FillTarget(std::string text, int condition) {
     if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(condition));
     return text;
-}
-
-// Whether the gold claim popup paid before it closed.
-// STAND-IN until game/rewards/GetGoldPanel.h lands: reads the panel's reflected "Getsucceed"
-// field by name. Replace with `static_cast<const GetGoldPanel&>(popup).Getsucceed`.
-bool GoldClaimSucceeded(const Qel::UIBase& popup) {
-    const eng::ComponentType* type = eng::ComponentRegistry::Find(std::type_index(typeid(popup)));
-    if (!type) return false;
-    for (const eng::FieldInfo& field : type->fields) {
-        if (field.name != "Getsucceed" || !field.save) continue;
-        const eng::Json value = field.save(popup);
-        return value.is_boolean() && value.get<bool>();
-    }
-    return false;
 }
 
 }  // namespace
@@ -112,19 +100,18 @@ void SignInItem::ShowButton(const eng::AssetRef<eng::Sprite>& sprite, const std:
 void SignInItem::OnGetClick() {
     eng::Button* button = Btn_get.Get();
     if (button) button->interactable = false;
-    Qel::UIBase* popup =
-        Qel::UIManager::Instance().PopupOpenCanvas(kGoldClaimPanel, Qel::UIArg{taskReward1.rewardCount}, nullptr);
+    GetGoldPanel* popup = Qel::UIManager::Instance().PopupOpenCanvas<GetGoldPanel>(taskReward1.rewardCount, nullptr);
     if (!popup) {
         // Without the claim panel the task must stay claimable, not locked behind a dead button.
         OnClaimClosed(false);
         return;
     }
     eng::Ref<SignInItem> self = ref<SignInItem>();
-    eng::Ref<Qel::UIBase> claim = popup->ref<Qel::UIBase>();
+    eng::Ref<GetGoldPanel> claim = popup->ref<GetGoldPanel>();
     popup->SetOnCloseCallback([self, claim] {
         SignInItem* row = self.Get();
-        Qel::UIBase* panel = claim.Get();
-        if (row) row->OnClaimClosed(panel && GoldClaimSucceeded(*panel));
+        GetGoldPanel* panel = claim.Get();
+        if (row) row->OnClaimClosed(panel && panel->Getsucceed);
     });
 }
 

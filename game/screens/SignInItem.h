@@ -63,7 +63,6 @@ public:
     static constexpr const char* kYellowColor = "#E37D05";
     static constexpr const char* kClaimCode = "10025";
     static constexpr const char* kClaimedCode = "10100";
-    static constexpr const char* kGoldClaimPanel = "GetGoldPanel";
 
 private:
     void ShowButton(const eng::AssetRef<eng::Sprite>& sprite, const std::string& label, eng::Color colour);

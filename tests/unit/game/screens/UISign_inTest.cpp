@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "game/data/QelData.h"
+#include "game/rewards/GetGoldPanel.h"
 #include "game/screens/AssetData_SignIn.h"
 #include "game/screens/SignInItem.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Image.h"
 #include "tests/unit/game/screens/MenuPanelsFixture.h"
 
@@ -65,22 +67,41 @@ TEST_F(DailyTasks, EachRowShowsItsStateFromTheCountTheTargetAndTheClaim) {
     EXPECT_EQ(win->Img_Icon->sprite.path, "UI/Icons/coin");
 }
 
-TEST_F(DailyTasks, AClaimThatCannotReachTheGoldClaimLeavesTheTaskClaimable) {
+TEST_F(DailyTasks, AClaimPaysThroughTheGoldClaimAndLeavingItKeepsTheTaskClaimable) {
     Record(TaskType::Login).SetCurCount(1);
     UISign_in* panel = Open();
     ASSERT_NE(panel, nullptr);
     SignInItem* row = panel->SigninItems.at(TaskType::Login).Get();
     ASSERT_TRUE(row->Btn_get->IsInteractable());
-    Qel::UIBase* claim = Qel::UIManager::Instance().GetPopupCanvas(SignInItem::kGoldClaimPanel);
+
+    // Leaving the claim without the ad gives the button back.
     Press(row->Btn_get);
-    if (claim) {
-        // The claim panel is there: leaving it without claiming gives the button back.
-        EXPECT_FALSE(row->Btn_get->IsInteractable());
-        Qel::UIManager::Instance().CloseCanvas(claim);
-        Step(0.1f);
-    }
+    GetGoldPanel* claim = nullptr;
+    for (GetGoldPanel* open : eng::Scene::FindObjectsOfType<GetGoldPanel>())
+        if (open->isOpen) claim = open;
+    ASSERT_NE(claim, nullptr);
+    EXPECT_FALSE(row->Btn_get->IsInteractable());
+    EXPECT_EQ(claim->value, 100.0f);
+    Step(2.1f);
+    Press(claim->QuitBtn);
+    Step(0.5f);
     EXPECT_TRUE(row->Btn_get->IsInteractable());
     EXPECT_EQ(Record(TaskType::Login).getState(), 1);
+
+    // Claiming: the ad, the coins, then the row is claimed for good.
+    Press(row->Btn_get);
+    Step(0.6f);
+    Press(claim->getBtn);
+    Step(6.0f);
+    EXPECT_FALSE(claim->isOpen);
+    EXPECT_EQ(ValueData::gold(), 100.0f);
+    EXPECT_EQ(Record(TaskType::Login).getState(), 2);
+    EXPECT_EQ(row->Btn_num->text, Code("10100"));
+    EXPECT_TRUE(LabelIn(row, "#5A5353"));
+    EXPECT_FALSE(row->Btn_get->IsInteractable());
+    Record(TaskType::Login).SetCurCount(4);
+    panel->SetSignInValue();
+    EXPECT_EQ(row->Btn_num->text, Code("10100"));
 }
 
 TEST_F(DailyTasks, ADayWithoutAnEntryLeavesTheRowsAsTheyWere) {
