@@ -1,0 +1,117 @@
+#include "game/rewards/RewardsDemo.h"
+
+#include <memory>
+
+#include "framework/FrameworkModule.h"
+#include "framework/LanguageManager.h"
+#include "framework/UIManager.h"
+#include "game/data/ValueData.h"
+#include "game/flow/GameMain.h"
+#include "game/flow/GameScene.h"
+#include "game/rewards/GetGoldPanel.h"
+#include "game/rewards/RewardsModule.h"
+#include "game/rewards/UICloseAnAccount.h"
+#include "game/rewards/UIDrawALotteryOrRaffle.h"
+#include "game/screens/ScreensModule.h"
+#include "game/screens/UITitle.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/mesh/MeshResources.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlesRenderDevice.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiRenderer.h"
+
+namespace GameMain::Runtime {
+namespace {
+
+void Run(eng::World& world, float seconds) {
+    const float frame = 1.0f / 60.0f;
+    for (float t = 0; t < seconds; t += frame) world.Step(frame);
+}
+
+// Opens the panel `which` shows; false when it did not open.
+bool Show(eng::World& world, const std::string& which) {
+    Qel::UIManager& ui = Qel::UIManager::Instance();
+    if (which == "wheel") {
+        if (!ui.OpenCanvas<UIDrawALotteryOrRaffle>({1})) return false;
+        Run(world, 1.6f);
+        return true;
+    }
+    if (which == "gold") {
+        if (!ui.PopupOpenCanvas<GetGoldPanel>(80.0f, nullptr)) return false;
+        Run(world, 2.5f);
+        return true;
+    }
+    GameMain::IsGameWin = which != "lost";
+    UICloseAnAccount* result = ui.OpenCanvas<UICloseAnAccount>();
+    if (!result) return false;
+    Run(world, 3.2f);
+    if (which == "strip") {
+        result->RoLlingAwardPlay();
+        result->MultiplierX = 3;
+        Run(world, 2.4f);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RenderRewardsDemoPicture(const std::string& path, int width, int height, const std::string& which,
+                              std::string& error) {
+    eng::Window::ChooseHeadlessVideoDriver();
+    eng::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.vsync = false;
+    std::unique_ptr<eng::Window> window = eng::Window::Open(options, error);
+    if (!window) return false;
+    std::unique_ptr<eng::GlesRenderDevice> device = eng::GlesRenderDevice::Create(*window, error);
+    if (!device) return false;
+
+    std::unique_ptr<eng::PrefStore> store = eng::PrefStore::OpenInMemory();
+    eng::PrefStore* previous = eng::Prefs::Store();
+    eng::Prefs::Install(store.get());
+    bool ok = false;
+    {
+        eng::World world;
+        eng::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+        eng::RegisterRenderModule();
+        eng::RegisterMeshLoader();
+        Qel::RegisterFrameworkComponents();
+        RegisterScreenComponents();
+        RegisterRewardComponents();
+        world.AddSystem<eng::PhysicsWorld>();
+        world.AddSystem<eng::TweenSystem>();
+        world.AddSystem<eng::EventSystem>();
+        eng::RenderSystem* render = world.AddSystem<eng::RenderSystem>(std::move(device));
+        world.AddSystem<eng::UiRenderer>(&render->ui());
+
+        std::string sceneError;
+        if (!LoadMainScene(world, sceneError)) eng::Log::Warning("rewards demo: no main scene (" + sceneError + ")");
+        if (eng::Camera* main = eng::Camera::main(); main && main->depth() > -1) main->SetDepth(-1);
+        ValueData::SetGold(1250);
+        ValueData::SetCurrentSelectedLevel(1);
+        Qel::LanguageManager::Instance();
+        Qel::UIManager::Instance().OpenCanvas<UITitle>();
+        if (!Show(world, which)) {
+            error = "the " + which + " panel did not open: " + Qel::UIManager::Instance().LastError();
+        } else {
+            ok = render->Screenshot(path, error);
+        }
+    }
+    Qel::UIManager::Shutdown();
+    eng::Prefs::Install(previous);
+    return ok;
+}
+
+}  // namespace GameMain::Runtime

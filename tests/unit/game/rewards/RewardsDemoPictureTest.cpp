@@ -1,0 +1,38 @@
+#include "game/rewards/RewardsDemo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/rewards/LevelRoad.h"
+#include "platform/core/Resources.h"
+
+namespace GameMain::Runtime::test {
+namespace {
+
+std::string GeneratedResources() {
+    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources").string();
+}
+
+TEST(RewardsDemo, RendersTheResultTheStripTheWheelAndTheGoldClaimToPng) {
+    if (!std::filesystem::exists(GeneratedResources() + "/UI/Panels/popup.png"))
+        GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
+    eng::Resources::ClearRoots();
+    eng::Resources::UnloadAll();
+    eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
+    eng::Resources::AddRoot(GeneratedResources());
+    for (const char* which : {"won", "lost", "strip", "wheel", "gold"}) {
+        const std::string path = (std::filesystem::temp_directory_path() / (std::string("heap_rewards_") + which + ".png")).string();
+        std::string error;
+        if (!RenderRewardsDemoPicture(path, 540, 960, which, error)) {
+            if (error.find("panel") != std::string::npos) FAIL() << error;
+            GTEST_SKIP() << "no GL ES context: " << error;
+        }
+        EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+    }
+    eng::Resources::UnloadAll();
+    eng::Resources::ClearRoots();
+}
+
+}  // namespace
+}  // namespace GameMain::Runtime::test
