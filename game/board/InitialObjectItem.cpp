@@ -71,15 +71,18 @@ InitialObjectManager* InitialObjectItem::InitManager() const {
 void InitialObjectItem::Awake() {
     InitRotate = transform().localEulerAngles();
     if (auto* filter = GetComponent<eng::MeshFilter>()) {
-        auto* collider = ComponentHelp::AddOrAddComponent<eng::MeshCollider>(gameObject());
-        if (!collider->sharedMesh()) collider->SetSharedMesh(filter->sharedMesh());
-        collider->SetConvex(true);
-        mesc = collider;
+        // The body is set up before its collider joins it: every later change to a body that
+        // already collides makes the physics world take it out and put it back, which costs
+        // time in proportion to the pairs around it (a fresh level spawns densely).
         auto* body = ComponentHelp::AddOrAddComponent<eng::Rigidbody>(gameObject());
         body->SetCollisionDetectionMode(eng::CollisionDetectionMode::Continuous);
         body->SetMass(kMass);
         body->SetDrag(kDrag);
         mRigidbody = body;
+        auto* collider = ComponentHelp::AddOrAddComponent<eng::MeshCollider>(gameObject());
+        if (!collider->sharedMesh()) collider->SetSharedMesh(filter->sharedMesh());
+        collider->SetConvex(true);
+        mesc = collider;
     }
     Highlightable = ComponentHelp::AddOrAddComponent<eng::Highlighter>(gameObject());
 }

@@ -182,10 +182,6 @@ void InitialObjectManager::CreateModel(const LevelItem& levelItem, bool newHand)
     AllObjectItems.reserve(AllObjectItems.size() + templates.size());
     ResidueItem.reserve(templates.size());
     for (InitialObjectItem* prototype : templates) {
-        eng::SceneObject* object = eng::Instantiate(*prototype->gameObject(), &transform());
-        auto* item = object->GetComponent<InitialObjectItem>();
-        if (n % 3 == 0 && std::find(reawardNames.begin(), reawardNames.end(), item->ModelName()) == reawardNames.end())
-            reawardNames.push_back(item->ModelName());
         if (free.empty()) {
             if (newHand) free.assign(kGuidePoints.begin(), kGuidePoints.end());
             else for (int i = 0; i < kGridPoints; ++i) free.push_back(i);
@@ -194,7 +190,13 @@ void InitialObjectManager::CreateModel(const LevelItem& levelItem, bool newHand)
         const eng::Vec3 p = GenerateInitPoss[static_cast<size_t>(free[static_cast<size_t>(i)])];
         const float offset = newHand ? kGuideHeightOffset : static_cast<float>(n / (kGridPoints - 1));
         free.erase(free.begin() + i);
-        object->transform().SetPosition({p.x, p.y + offset, p.z});
+        // Born at its spawn point: made at the template's place, every item of a level would
+        // start inside every other for a moment, and the physics world pays for each such pair.
+        eng::SceneObject* object = eng::Instantiate(*prototype->gameObject(), {p.x, p.y + offset, p.z},
+                                                    prototype->transform().rotation(), &transform());
+        auto* item = object->GetComponent<InitialObjectItem>();
+        if (n % 3 == 0 && std::find(reawardNames.begin(), reawardNames.end(), item->ModelName()) == reawardNames.end())
+            reawardNames.push_back(item->ModelName());
         item->GatherTogether(gather);
         AllObjectItems.push_back(object);
         ResidueItem.push_back(item);

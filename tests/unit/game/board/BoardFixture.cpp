@@ -17,3 +17,15 @@ std::vector<InitialObjectItem*> BoardFixture::TouchableItems() const {
 }
 
 }  // namespace board_test
+
+namespace {
+
+// The template cache outlives main otherwise, and the merge effect's particle system would leave
+// the render registry after the registry itself is gone.
+struct DropCachedTemplates : ::testing::Environment {
+    void TearDown() override { eng::Resources::UnloadAll(); }
+};
+[[maybe_unused]] ::testing::Environment* const kDropCachedTemplates =
+    ::testing::AddGlobalTestEnvironment(new DropCachedTemplates);
+
+}  // namespace

@@ -45,6 +45,14 @@ TEST(RayPlane, ARayMeetsThePlaneOnlyInFrontOfItsOrigin) {
     }
 }
 
+// The template cache outlives main otherwise, and the merge effect's particle system would leave
+// the render registry after the registry itself is gone.
+struct DropCachedTemplates : ::testing::Environment {
+    void TearDown() override { eng::Resources::UnloadAll(); }
+};
+[[maybe_unused]] ::testing::Environment* const kDropCachedTemplates =
+    ::testing::AddGlobalTestEnvironment(new DropCachedTemplates);
+
 struct SceneFixture : ::testing::Test {
     void SetUp() override {
         eng::Prefs::Install(store.get());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "LevelFixture.h"
 #include "game/level/UIGetProp.h"
 #include "platform/log/Log.h"
@@ -189,14 +191,15 @@ TEST_F(LevelScreen, APropOutOfStockOffersThatPropAndSpendsNothing) {
         eng::Resources::ResolvePath("UI/Level/tray", {".png"}).empty())
         GTEST_SKIP() << "the prop offer needs its template and the built pictures";
     struct Case {
-        void (UIGameMain::*button)();
+        std::function<void(UIGameMain&)> press;
         RewardType offered;
     };
-    for (const Case& c : {Case{&UIGameMain::OnTimeClick, RewardType::propTime},
-                          Case{&UIGameMain::OnRefreshPosClick, RewardType::propRepeal},
-                          Case{&UIGameMain::OnExplodeGetClick, RewardType::propExplode}}) {
+    const Case cases[] = {{[](UIGameMain& s) { s.OnTimeClick(); }, RewardType::propTime},
+                          {[](UIGameMain& s) { s.OnRefreshPosClick(); }, RewardType::propRepeal},
+                          {[](UIGameMain& s) { s.OnExplodeGetClick(); }, RewardType::propExplode}};
+    for (const Case& c : cases) {
         Opened opened;
-        (screen->*c.button)();
+        c.press(*screen);
         ASSERT_EQ(Opened::panels.size(), 1u);
         auto* offer = dynamic_cast<UIGetProp*>(Opened::panels.front());
         ASSERT_NE(offer, nullptr);

@@ -5,7 +5,10 @@
 #include "game/board/InitialObjectItem.h"
 #include "game/core/EventManager.h"
 #include "game/rewards/BubbleItem.h"
+#include "game/rewards/IconFlyPanel.h"
+#include "game/rewards/RewardsModule.h"
 #include "game/screens/ScreensModule.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
@@ -46,6 +49,7 @@ protected:
     void SetUp() override {
         if (!MetaPanelFixture::PicturesBuilt()) GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
         RegisterScreenComponents();
+        RegisterRewardComponents();
         eng::SceneObject* cameraObject = eng::SceneObject::Create("Main Camera");
         eng::Camera* camera = cameraObject->AddComponent<eng::Camera>();
         camera->SetMainCamera(true);
@@ -69,9 +73,9 @@ protected:
         EXPECT_NEAR(p.x, at.x, 1e-3f);
         EXPECT_NEAR(p.y, at.y, 1e-3f);
     }
-    int FlyingCoins() const {
+    static int FlyingCoins() {
         int n = 0;
-        for (int i = 0; i < panel->UIBG->childCount(); ++i) n += panel->UIBG->GetChild(i)->gameObject()->name() == "FlyCoin";
+        for (const IconFlyPanel* fly : eng::Scene::FindObjectsOfType<IconFlyPanel>()) n += static_cast<int>(fly->q_go.size());
         return n;
     }
 
@@ -110,27 +114,29 @@ TEST_F(UIBubbleTest, ABubbleRidesOnItsItemAndStaysWhereItWasOnceTheItemIsGone) {
     EXPECT_TRUE(bubble->gameObject()->activeSelf()) << "still out until recycled";
 }
 
-TEST_F(UIBubbleTest, ALevelStartReturnsEveryBubbleUnpaidAndThePoolIsReused) {
-    std::vector<BubbleItem*> out;
-    for (int i = 0; i < 3; ++i) out.push_back(panel->GetBubble(Item({static_cast<float>(i), 0, 0})));
-    const int children = panel->UIBG->childCount();
+TEST_F(UIBubbleTest, ALevelStartOrLeavingTheLevelReturnsEveryBubbleUnpaidAndThePoolIsReused) {
+    EventManager* hub = EventManager::Instance();
+    std::vector<BubbleItem*> first;
+    for (auto* notification : {&hub->StartGame, &hub->ExitGame}) {
+        std::vector<BubbleItem*> out;
+        for (int i = 0; i < 3; ++i) out.push_back(panel->GetBubble(Item({static_cast<float>(i), 0, 0})));
+        if (first.empty()) first = out;
+        EXPECT_EQ(out, first) << "the second round reuses the pool";
+        const int children = panel->UIBG->childCount();
 
-    EventManager::Instance()->StartGame.Raise();
-    game.Step(2.0f);
-    EXPECT_TRUE(panel->ItemsOut.empty());
-    EXPECT_EQ(panel->ItemsPool.size(), 3u);
-    for (BubbleItem* bubble : out) {
-        EXPECT_TRUE(bubble->recycle);
-        EXPECT_FALSE(bubble->gameObject()->activeSelf());
-        EXPECT_EQ(bubble->mInitialItem.Get(), nullptr);
+        notification->Raise();
+        game.Step(2.0f);
+        EXPECT_TRUE(panel->ItemsOut.empty());
+        EXPECT_EQ(panel->ItemsPool.size(), 3u);
+        for (BubbleItem* bubble : out) {
+            EXPECT_TRUE(bubble->recycle);
+            EXPECT_FALSE(bubble->gameObject()->activeSelf());
+            EXPECT_EQ(bubble->mInitialItem.Get(), nullptr);
+        }
+        EXPECT_FLOAT_EQ(ValueData::gold(), 0);
+        EXPECT_EQ(FlyingCoins(), 0);
+        EXPECT_EQ(panel->UIBG->childCount(), children);
     }
-    EXPECT_FLOAT_EQ(ValueData::gold(), 0);
-    EXPECT_EQ(FlyingCoins(), 0);
-
-    BubbleItem* again = panel->GetBubble(Item({0, 0, 0}));
-    EXPECT_EQ(again, out[0]) << "the oldest pooled bubble comes back first";
-    EXPECT_EQ(panel->UIBG->childCount(), children);
-    EXPECT_EQ(panel->ItemsPool.size(), 2u);
 }
 
 TEST_F(UIBubbleTest, ARecycledBubblePaysOnceAfterItsFiveCoinFlight) {
@@ -143,9 +149,9 @@ TEST_F(UIBubbleTest, ARecycledBubblePaysOnceAfterItsFiveCoinFlight) {
     EXPECT_TRUE(bubble->recycle);
     EXPECT_FALSE(bubble->gameObject()->activeSelf());
     EXPECT_EQ(panel->ItemsPool.size(), 1u);
-    game.Frame();
+    game.Step(0.4f);
     EXPECT_EQ(FlyingCoins(), BubbleItem::kFlyCoins);
-    game.Step(0.5f);
+    game.Step(0.1f);
     EXPECT_FLOAT_EQ(ValueData::gold(), 100) << "nothing before the coins land";
 
     // A second recycle of the same bubble is refused: no second pay, no second pool entry.
@@ -162,6 +168,22 @@ TEST_F(UIBubbleTest, ARecycledBubblePaysOnceAfterItsFiveCoinFlight) {
     EXPECT_EQ(FlyingCoins(), 0);
     game.Step(2.0f);
     EXPECT_FLOAT_EQ(ValueData::gold(), 100 + amount);
+}
+
+TEST_F(UIBubbleTest, BubblesRecycledTogetherEachPayTheirOwnAmount) {
+    std::vector<BubbleItem*> out;
+    float total = 0;
+    for (int i = 0; i < 3; ++i) {
+        out.push_back(panel->GetBubble(Item({static_cast<float>(i), 0, 0})));
+        total += out.back()->numTable.num;
+    }
+    panel->Recycle(out[0]);
+    panel->Recycle(out[1]);
+    game.Frame();
+    panel->Recycle(out[2]);
+    game.Step(2.0f);
+    EXPECT_FLOAT_EQ(ValueData::gold(), total);
+    EXPECT_EQ(FlyingCoins(), 0);
 }
 
 TEST(UIBubblePicture, BubblesOnTheDemoSceneRenderToPng) {

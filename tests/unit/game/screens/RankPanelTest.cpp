@@ -7,6 +7,7 @@
 #include "game/screens/RankListData.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/DemoScene.h"
 #include "platform/render/Sprite.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
@@ -186,6 +187,7 @@ TEST(RankPanelPicture, TheLeaderboardRendersToPng) {
     if (!MetaPanelFixture::PicturesBuilt()) GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
     MetaPanelFixture game(true, 540, 960);
     if (!game.pixels) GTEST_SKIP() << "no GL ES context";
+    eng::BuildRenderDemo(*game.world);  // something behind the panel, as in play
     ValueData::SetMaxScore(1234);
     ASSERT_NE(Qel::UIManager::Instance().OpenCanvas<RankPanel>(), nullptr);
     game.Step(2.5f);

@@ -10,6 +10,7 @@
 #include "game/screens/RankPanel.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/DemoScene.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
@@ -264,6 +265,7 @@ TEST(UITestPicture, TheLockedAndUnlockedPanelRenderToPng) {
     if (!MetaPanelFixture::PicturesBuilt()) GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
     MetaPanelFixture game(true, 540, 960);
     if (!game.pixels) GTEST_SKIP() << "no GL ES context";
+    eng::BuildRenderDemo(*game.world);  // something behind the panel, as in play
     UITest* panel = UITest::Open();
     ASSERT_NE(panel, nullptr);
     game.Step(0.8f);
