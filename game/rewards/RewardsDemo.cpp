@@ -9,6 +9,8 @@
 #include "game/flow/GameMain.h"
 #include "game/flow/GameScene.h"
 #include "game/rewards/GetGoldPanel.h"
+#include "game/rewards/IconFlyPanel.h"
+#include "game/rewards/PointManager.h"
 #include "game/rewards/RewardsModule.h"
 #include "game/rewards/UICloseAnAccount.h"
 #include "game/rewards/UIDrawALotteryOrRaffle.h"
@@ -44,6 +46,16 @@ bool Show(eng::World& world, const std::string& which) {
     if (which == "wheel") {
         if (!ui.OpenCanvas<UIDrawALotteryOrRaffle>({1})) return false;
         Run(world, 1.6f);
+        return true;
+    }
+    if (which == "flight") {
+        if (!ui.PopupOpenCanvas<GetGoldPanel>(80.0f, nullptr)) return false;
+        Run(world, 2.2f);
+        auto* fly = ui.PopupOpenCanvas<IconFlyPanel>({}, nullptr);
+        if (!fly) return false;
+        fly->StartRoutine(fly->BounceMoneyIenum(fly->gold.Get(), 15, fly->transform().position(),
+                                                PointManager::Instance()->goldPoint(true), nullptr, 0.5f));
+        Run(world, 0.55f);
         return true;
     }
     if (which == "gold") {
