@@ -40,6 +40,14 @@ namespace GameMain::Runtime::Testing {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
+// The fixture keeps the resource cache across tests; it is dropped once at the end, while the
+// systems its templates touch still exist.
+struct DropCachedResources : ::testing::Environment {
+    void TearDown() override { eng::Resources::UnloadAll(); }
+};
+inline ::testing::Environment* const kDropCachedResources =
+    ::testing::AddGlobalTestEnvironment(new DropCachedResources);
+
 class LevelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
