@@ -27,12 +27,17 @@ void UIBubble::Awake() {
     if (BubbleItem* bubble = bubbleTemplate.Get()) bubble->gameObject()->SetActive(false);
     if (EventManager* hub = EventManager::Instance()) {
         hub->StartGame.Add(this, &UIBubble::RecycleAll);
+        // Leaving for the level select destroys the items; their bubbles must not linger there.
+        hub->ExitGame.Add(this, &UIBubble::RecycleAll);
         hub_ = hub->ref<EventManager>();
     }
 }
 
 void UIBubble::OnDestroy() {
-    if (EventManager* hub = hub_.Get()) hub->StartGame.Remove(this, &UIBubble::RecycleAll);
+    if (EventManager* hub = hub_.Get()) {
+        hub->StartGame.Remove(this, &UIBubble::RecycleAll);
+        hub->ExitGame.Remove(this, &UIBubble::RecycleAll);
+    }
     Qel::UIBase::OnDestroy();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The always-open panel that owns the bubbles: draws each bubble's reward from the bubble table
 // (gold rows only, by weight), keeps a pool of bubble objects made from the template in its
-// layout, and takes back every bubble still out, unpaid, when a level is built (StartGame).
+// layout, and takes back every bubble still out, unpaid, when a level is built (StartGame) or
+// left for the level select (ExitGame).
 //
 // The game flow opens it at start-up and reaches it through GameMain::CreateBubbleReward(item)
 // (GetBubble) and GameMain::RecycleBubble(bubble) (Recycle); the board calls those when it
@@ -28,7 +29,7 @@ class InitialObjectItem;
 class UIBubble : public Qel::UIBase {
 public:
     static void Reflect(eng::Reflector& r);
-    // Creation: takes the bubble table, hides the template, listens to StartGame.
+    // Creation: takes the bubble table, hides the template, listens to StartGame and ExitGame.
     void Awake() override;
     void OnDestroy() override;
 
@@ -39,7 +40,7 @@ public:
     // not this panel's) is refused with a warning, so it can neither pay twice nor sit in the
     // pool twice.
     void Recycle(BubbleItem* Item);
-    // StartGame: every bubble still out back to the pool, unpaid.
+    // StartGame and ExitGame: every bubble still out back to the pool, unpaid.
     void RecycleAll();
 
     // --- the reward draw ---

@@ -208,8 +208,22 @@ void UITest::OnOpen() {
 
 void UITest::UpdateShow() {
     if (eng::Toggle* toggle = Toggle_LookAD.Get()) toggle->SetIsOnWithoutNotify(IsTest_LookAd());
+    ShowLanguage();
     ShowGold();
     if (eng::Text* text = Text_AddLoginDay.Get()) text->text = std::to_string(Qel::QelData::CurLoginDay());
+}
+
+void UITest::ShowLanguage() {
+    eng::Dropdown* list = Dropdown_Language.Get();
+    const Qel::LanguageManager* manager = Qel::LanguageManager::Instance();
+    if (!list || !manager) return;
+    // The device's own language when it reads the shown column, else the first that does.
+    const Qel::SystemLanguage device = Qel::SystemLanguageFromCode(eng::AppServices::DeviceLanguage());
+    int pick = manager->ColumnOf(device) == manager->LanguageCustomType ? static_cast<int>(device) : -1;
+    for (int i = 0; pick < 0 && i <= static_cast<int>(Qel::SystemLanguage::Unknown); ++i) {
+        if (manager->ColumnOf(static_cast<Qel::SystemLanguage>(i)) == manager->LanguageCustomType) pick = i;
+    }
+    if (pick >= 0) list->SetValueWithoutNotify(pick);
 }
 
 void UITest::ShowGold() {

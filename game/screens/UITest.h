@@ -126,6 +126,8 @@ public:
 
 private:
     void ShowGold();
+    // Points the language list at the language now shown.
+    void ShowLanguage();
     eng::TweenHandle foldTween_;
     eng::TweenHandle dockTween_;
     eng::Ref<EventManager> hub_;  // the hub whose UpdateGoldEvent is followed
