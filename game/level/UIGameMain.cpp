@@ -21,6 +21,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
@@ -54,6 +55,19 @@ void SetText(const eng::Ref<eng::Text>& text, std::string value) {
 }
 
 void SetAlpha(eng::Text& text, float alpha) { text.color.a = alpha; }
+
+// A changed number punches: up to 1.2 and back in 0.2 s. One punch per text at a time.
+void Punch(const eng::Ref<eng::Text>& text, eng::TweenHandle& punch) {
+    eng::Text* t = text.Get();
+    if (!t) return;
+    punch.Kill();
+    eng::Transform& tr = t->transform();
+    tr.SetLocalScale(eng::Vec3{1.0f});
+    punch = eng::Tween::Sequence()
+                .Append(eng::Tween::Scale(tr, 1.2f, 0.1f))
+                .Append(eng::Tween::Scale(tr, 1.0f, 0.1f))
+                .SetLink(*t);
+}
 
 // The game flow's side of the shuffle and explode props: the board acts, the daily prop task
 // advances.
@@ -135,6 +149,8 @@ void UIGameMain::OnDestroy() {
     Subscribe(false);
     blinkTweenCountDown.Kill();
     scoreTween_.Kill();
+    scorePunch_.Kill();
+    multiplePunch_.Kill();
     Qel::UIBase::OnDestroy();
 }
 
@@ -314,6 +330,7 @@ void UIGameMain::UpDateLevelSCORE() {
     const int score = ValueData::CurrentLevelScore() + Combo * kPointsPerMerge;
     ValueData::SetCurrentLevelScore(score);
     if (Qel::AudioManager* audio = Qel::AudioManager::Instance()) audio->PlaySoundNormal(kScoreSound);
+    Punch(Text_Score, scorePunch_);
     scoreTween_.Kill();
     eng::Ref<UIGameMain> self = this;
     scoreTween_ = eng::Tween::To<float>([self] { return self ? self->TempScore : 0.0f; },
@@ -347,6 +364,7 @@ void UIGameMain::AddCombo() {
         ++Combo;
         if (Qel::AudioManager* audio = Qel::AudioManager::Instance()) audio->PlaySoundNormal(ComboVoice(Combo));
         SetText(Text_Multiple, "X" + std::to_string(Combo));
+        Punch(Text_Multiple, multiplePunch_);
     }
     ComboCountdown = kInitComboCountdown;
 }

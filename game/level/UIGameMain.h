@@ -120,6 +120,7 @@ private:
 
     bool subscribed_ = false;
     eng::TweenHandle scoreTween_;
+    eng::TweenHandle scorePunch_, multiplePunch_;
 };
 
 }  // namespace GameMain::Runtime
