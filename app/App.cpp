@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/BoardDriveCommands.h"
 #include "app/DriveCommands.h"
 #include "app/DriveProtocol.h"
 #include "app/Options.h"
@@ -22,6 +23,7 @@ int RunDrive(Session& session) {
     DriveProtocol drive;
     RegisterCoreCommands(drive, session);
     RegisterUiCommands(drive, session);
+    RegisterBoardCommands(drive, session);
     std::string line;
     while (!session.QuitRequested() && std::getline(std::cin, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;

@@ -1,5 +1,7 @@
 #include "app/DriveCommands.h"
 
+#include "app/BoardDriveCommands.h"
+
 #include "platform/ads_sdk/AdsSdk.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/Time.h"
@@ -68,10 +70,12 @@ json Ads(Session& session, const json& command) {
 
 }  // namespace
 
-json DescribeState(Session&) {
-    return {{"frame", eng::Time::frameCount()},
-            {"time", eng::Time::timeAsDouble()},
-            {"timeScale", eng::Time::timeScale()}};
+json DescribeState(Session& session) {
+    json state{{"frame", eng::Time::frameCount()},
+               {"time", eng::Time::timeAsDouble()},
+               {"timeScale", eng::Time::timeScale()}};
+    state["board"] = DescribeBoard(session);
+    return state;
 }
 
 void RegisterCoreCommands(DriveProtocol& drive, Session& session) {

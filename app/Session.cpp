@@ -30,6 +30,8 @@ Session::Session(Options options) : options_(std::move(options)) {}
 
 Session::~Session() {
     world_.reset();  // components may still write the store while they are destroyed
+    // Cached templates hold components whose module registries are static: free them first.
+    eng::Resources::UnloadAll();
     if (ads_) eng::AdsSdk::Install(nullptr);
     ads_.reset();
     window_.reset();
