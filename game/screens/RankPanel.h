@@ -45,6 +45,8 @@ public:
     void SetSlefInit();
     // The header labels from their text codes.
     void SetLangue();
+    // After a language switch: the header again.
+    void ChangeLanguage() override { SetLangue(); }
     // The player's entry: synchronised score and rank.
     void UpdateSelfItem();
     // The neighbours, drawn anew (names and avatars may repeat).

@@ -1,6 +1,7 @@
 #include "game/screens/UITest.h"
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <sstream>
 
@@ -243,7 +244,10 @@ std::string UITest::PasswordHash(std::string_view text) {
 }
 
 void UITest::EnterPasswordComplete(const std::string& text) {
-    if (PasswordHash(text) == TestPasswordHash) {
+    std::string expected = TestPasswordHash;
+    // The setting may be written in either case of hex digits.
+    for (char& c : expected) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (PasswordHash(text) == expected) {
         EnterPassCOmponlete = true;
         SetActive(Go_Operation, true);
         SetActive(Go_Verify, false);
