@@ -241,6 +241,8 @@ TEST_F(LevelScreen, ThePanelTemplateLaysOutSevenSlotsLeftToRightAndEveryReferenc
     ASSERT_TRUE(made->mFrame);
     ASSERT_EQ(made->mFrame->FrameItem.size(), 7u);
     for (int k = 1; k < 7; ++k) EXPECT_GT(made->mFrame->SlotPosition(k).x, made->mFrame->SlotPosition(k - 1).x);
+    // Anchors stand in front of the canvas plane, so a resting item is not cut by its slot.
+    EXPECT_LT(made->mFrame->FrameItem[0]->Tran_GoPos->localPosition().z, 0.0f);
     for (bool set : {bool(made->Btn_RefreshGet), bool(made->Btn_TimeGet), bool(made->Btn_ExplodeGet),
                      bool(made->Btn_Return), bool(made->Btn_Theme), bool(made->GO_RepealNumGet),
                      bool(made->GO_TimeNumGet), bool(made->GO_ExpoldeNumGet), bool(made->Text_RepealNum),
