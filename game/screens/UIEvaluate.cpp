@@ -4,6 +4,7 @@
 #include "game/data/ValueData.h"
 #include "game/screens/UISetting.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
