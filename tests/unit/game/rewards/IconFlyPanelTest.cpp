@@ -49,7 +49,9 @@ TEST_F(CoinFlight, FifteenCoinsCallBackOnceAtTheLastLandingAndTheFreedPanelServe
     while (calls == 0 && t < 3) {
         Step(kFrame);
         t += kFrame;
-        if (calls == 0) EXPECT_FALSE(fly->q_go.empty()) << "the callback waits for the last coin";
+        if (calls == 0) {
+            EXPECT_FALSE(fly->q_go.empty()) << "the callback waits for the last coin";
+        }
     }
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(fly->q_go.empty());
