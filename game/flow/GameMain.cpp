@@ -1,20 +1,62 @@
 #include "game/flow/GameMain.h"
 
+#include <algorithm>
+#include <array>
+
+#include "framework/AudioManager.h"
+#include "framework/MonoExtension.h"
+#include "framework/UIBase.h"
 #include "framework/UIManager.h"
 #include "game/board/CameraManager.h"
 #include "game/board/InitialObjectManager.h"
 #include "game/core/EventManager.h"
+#include "game/data/QelData.h"
+#include "game/data/TaskType.h"
+#include "game/data/ValueData.h"
+#include "game/level/UIGameMain.h"
+#include "game/rewards/PointManager.h"
+#include "game/rewards/UIBubble.h"
+#include "game/rewards/UICloseAnAccount.h"
+#include "game/screens/ThemeManager.h"
+#include "game/screens/UIEvaluate.h"
+#include "game/screens/UILoading.h"
+#include "game/screens/UISelectedLevel.h"
+#include "game/screens/UITheme.h"
+#include "game/screens/UITitle.h"
 #include "platform/core/Assert.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "services/AdmonManager.h"
+#include "services/AppflysManager.h"
 
 namespace GameMain::Runtime {
 
 HEAP_COMPONENT_NAMED(GameMain, "GameMain");
+
+namespace {
+
+constexpr const char* kStartSound = "游戏开始前准备音效";
+// The restart and next-level steps wait this long so that the pause is announced first.
+constexpr float kLevelStepDelay = 0.02f;
+
+void PlayStartSound() {
+    if (Qel::AudioManager* audio = Qel::AudioManager::Instance()) audio->PlaySoundNormal(kStartSound);
+}
+
+void RaiseResetLevelData() {
+    EventManager* events = EventManager::Instance();
+    if (events && !events->ResetLevelData.Empty()) events->ResetLevelData.Raise();
+}
+
+}  // namespace
 
 GameMain::~GameMain() = default;
 
@@ -25,50 +67,186 @@ void GameMain::Reflect(eng::Reflector& r) {
     r.Ref("WallLeft", &GameMain::WallLeft);
 }
 
+// --- start-up ---
+
 void GameMain::Awake() {
+    eng::Time::SetTargetFrameRate(60);
+    eng::Log::Info("限制刷新率：" + std::to_string(eng::Time::targetFrameRate()));
+    if (AdmonManager* ads = AdmonManager::Instance()) ads->Init();
+    if (Qel::AudioManager* audio = Qel::AudioManager::Instance()) audio->SetInit();
+    ValueData::AddCurSevenDayLoginReward(TaskType::Login);  // the day stored by the previous start
+    Qel::UIManager& ui = Qel::UIManager::Instance();
+    uITitle = eng::Ref<UITitle>(ui.OpenCanvas<UITitle>());
+    iBubble = eng::Ref<UIBubble>(ui.OpenCanvas<UIBubble>());
+    Qel::QelData::Init();
     TableLevel = AssetsDataRandomRewards::Load();
     GenerateObject = gameObject()->GetComponentInChildren<InitialObjectManager>(true);
     // The walls keep colliding but are not drawn.
     if (Tran_Wall)
         for (eng::MeshRenderer* renderer : Tran_Wall->gameObject()->GetComponentsInChildren<eng::MeshRenderer>(true))
             renderer->SetEnabled(false);
+    Qel::UIManager::CloseUIArges.Add(this, &GameMain::CloseUIArges);
+    Qel::UIManager::OpenUIArges.Add(this, &GameMain::OpenUIArges);
+    EventManager::Instance()->UpdateCurTheme.Add(this, &GameMain::ChangeBG);
+    LoadGame();
     IsGameWin = true;
     ChangeWallBoundray();
 }
 
-void GameMain::LaunchGame() { SelectedGame(); }
+void GameMain::OnDestroy() {
+    Qel::UIManager::CloseUIArges.Remove(this, &GameMain::CloseUIArges);
+    Qel::UIManager::OpenUIArges.Remove(this, &GameMain::OpenUIArges);
+    if (EventManager* events = EventManager::Instance()) events->UpdateCurTheme.Remove(this, &GameMain::ChangeBG);
+    MonoSingleton<GameMain>::OnDestroy();
+}
+
+// --- the road of a level ---
+
+void GameMain::LoadGame() { Qel::UIManager::Instance().OpenCanvas<UILoading>(); }
+
+void GameMain::LaunchGame() {
+    Qel::UIManager::Instance().OpenCanvas("BalloonPanel");
+    SelectedGame();
+}
 
 void GameMain::SelectedGame() {
+    Qel::UIManager::Instance().OpenCanvas<UISelectedLevel>();
     EventManager* events = EventManager::Instance();
     if (!events->ExitGame.Empty()) events->ExitGame.Raise();
     ChangeGameSelected();
 }
 
 void GameMain::StarGame() {
+    PlayStartSound();
+    Qel::UIManager::Instance().OpenCanvas<UIGameMain>();
+    ChangeBG();
     if (InitialObjectManager* board = GenerateObject.Get()) board->StarGame();
     ChangeUnderwy();
 }
 
 void GameMain::GameWin() {
     ChangeGameOver();
+    ValueData::AddCurSevenDayLoginReward(TaskType::Win);
     IsGameWin = true;
-    eng::Log::Info("GameMain: level won");
+    Qel::UIManager::Instance().OpenCanvas<UICloseAnAccount>();
 }
 
 void GameMain::GameFail() {
+    ValueData::AddCurSevenDayLoginReward(TaskType::Win);  // a lost level counts like a won one
     IsGameWin = false;
-    eng::Log::Info("GameMain: level lost");
+    Qel::UIManager::Instance().OpenCanvas<UICloseAnAccount>(Qel::UIArgs{});
+    if (AppflysManager* events = AppflysManager::Instance()) events->GameFaile(ValueData::CurrentSelectedLevel(), "");
     ChangeGameOver();
 }
 
-void GameMain::ChangeUnderwy() { gameState.SetVar(GameState::Underway); }
+void GameMain::ResetGameLevel() {
+    ChangeGamePause();
+    PlayStartSound();
+    eng::Ref<GameMain> self = ref<GameMain>();
+    Qel::MonoExtension::Instance()->Delay(kLevelStepDelay, [self] {
+        GameMain* game = self.Get();
+        if (!game) return;
+        RaiseResetLevelData();
+        if (InitialObjectManager* board = game->GenerateObject.Get()) board->StarGame();
+        game->ChangeUnderwy();
+    });
+}
+
+void GameMain::NextLevel() {
+    ChangeGamePause();
+    PlayStartSound();
+    eng::Ref<GameMain> self = ref<GameMain>();
+    Qel::MonoExtension::Instance()->Delay(kLevelStepDelay, [self] {
+        GameMain* game = self.Get();
+        if (!game) return;
+        ValueData::SetCurrentSelectedLevel(ValueData::CurrentSelectedLevel() + 1);
+        ValueData::SetCurrentMaxLevel(ValueData::CurrentMaxLevel() + 1);
+        RaiseResetLevelData();
+        if (InitialObjectManager* board = game->GenerateObject.Get()) board->StarGame();
+        game->ChangeUnderwy();
+    });
+    Qel::UIManager& ui = Qel::UIManager::Instance();
+    ui.OpenCanvas<UITheme>(Qel::UIArgs{});
+    // Reads the level just finished: the increment comes with the delayed step.
+    if (ValueData::CurrentSelectedLevel() > 2 && ValueData::PromptEvaluation() <= 0)
+        ui.OpenCanvas<UIEvaluate>(Qel::UIArgs{});
+}
+
+// --- state ---
+
+void GameMain::ChangeUnderwy() {
+    if (GamePauseUIBases.empty()) gameState.SetVar(GameState::Underway);
+}
 void GameMain::ChangeGamePause() { gameState.SetVar(GameState::Pause); }
 void GameMain::ChangeGameOver() { gameState.SetVar(GameState::Over); }
 void GameMain::ChangeGameSelected() { gameState.SetVar(GameState::GameSelected); }
 
+// --- pausing panels ---
+
+void GameMain::AddGamePauseUI(Qel::UIBase* uI) {
+    if (!uI) return;
+    const std::type_index type(typeid(*uI));
+    if (std::find(GamePauseUIType.begin(), GamePauseUIType.end(), type) == GamePauseUIType.end())
+        GamePauseUIType.push_back(type);
+}
+
+void GameMain::OpenUIArges(Qel::UIBase* obj) {
+    if (obj) {
+        const std::type_index type(typeid(*obj));
+        if (std::find(GamePauseUIType.begin(), GamePauseUIType.end(), type) != GamePauseUIType.end())
+            GamePauseUIBases.push_back(eng::Ref<Qel::UIBase>(obj));
+    }
+    if (!GamePauseUIBases.empty()) ChangeGamePause();
+}
+
+void GameMain::CloseUIArges(Qel::UIBase* uI) {
+    // A panel destroyed with the scene can no longer close: drop its entries too.
+    std::erase_if(GamePauseUIBases, [](const eng::Ref<Qel::UIBase>& p) { return !p; });
+    auto it = std::find_if(GamePauseUIBases.begin(), GamePauseUIBases.end(),
+                           [uI](const eng::Ref<Qel::UIBase>& p) { return p.Get() == uI; });
+    if (it != GamePauseUIBases.end()) GamePauseUIBases.erase(it);
+    ChangeUnderwy();
+}
+
+// --- props ---
+
+void GameMain::OnRefreshPosClick() {
+    ValueData::AddCurSevenDayLoginReward(TaskType::prop);
+    if (InitialObjectManager* board = GenerateObject.Get()) board->OnRefreshPosClick();
+}
+
+void GameMain::OnExplodeClick(const std::string& modelName, int count) {
+    if (InitialObjectManager* board = GenerateObject.Get()) board->OnExplodeClick(modelName, count);
+    ValueData::AddCurSevenDayLoginReward(TaskType::prop);
+}
+
+// --- tables, pictures, places ---
+
 const LevelItem& GameMain::GetLevelTable(int currentShowLevel) const {
     HEAP_ASSERT(TableLevel, "GameMain has no level table: fix AssetsData/AssetsDataRandomRewards (see the log)");
     return TableLevel->GetLevelTable(currentShowLevel);
+}
+
+void GameMain::ChangeBG() {
+    eng::MeshRenderer* panel = BgPanelMaterial.Get();
+    ThemeManager* themes = ThemeManager::Instance();
+    if (!panel || !themes) return;
+    const std::shared_ptr<eng::Sprite>& bg = themes->CurrentItem().Bg;
+    if (!bg || !bg->texture) return;  // logged where the theme was loaded
+    const eng::Texture& source = *bg->texture;
+    const int x = static_cast<int>(bg->rect.x), y = static_cast<int>(bg->rect.y);
+    const int w = static_cast<int>(bg->rect.width), h = static_cast<int>(bg->rect.height);
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > source.width() || y + h > source.height()) return;
+    // A texture of the picture's own size with its block of the source's pixels.
+    auto texture = eng::Texture::Create(w, h);
+    std::vector<uint8_t> block(static_cast<size_t>(w) * h * 4);
+    const std::vector<uint8_t>& pixels = source.pixels();
+    for (int row = 0; row < h; ++row)
+        std::copy_n(pixels.begin() + (static_cast<size_t>(y + row) * source.width() + x) * 4, static_cast<size_t>(w) * 4,
+                    block.begin() + static_cast<size_t>(row) * w * 4);
+    texture->SetPixels(0, 0, w, h, block.data());
+    texture->Apply();
+    panel->material().SetTexture("_MainTex", texture);
 }
 
 void GameMain::ChangeWallBoundray() {
@@ -83,6 +261,22 @@ void GameMain::ChangeWallBoundray() {
     left.SetPosition({corners[1].x, left.position().y, left.position().z});
 }
 
+eng::Vec3 GameMain::GetBtn_GoldPos(bool isUICamera) const {
+    PointManager* points = PointManager::Instance();
+    return points ? points->goldPoint(isUICamera) : eng::Vec3{0.0f};
+}
+
 void GameMain::GetMainCameraToUICameraPos(eng::Vec3& v) const { v = Qel::UIManager::Instance().MainCameraToUICameraPos(v); }
+
+// --- bubbles ---
+
+BubbleItem* GameMain::CreateBubbleReward(InitialObjectItem* item) {
+    UIBubble* bubbles = iBubble.Get();
+    return bubbles ? bubbles->GetBubble(item) : nullptr;
+}
+
+void GameMain::RecycleBubble(BubbleItem* bubble) {
+    if (UIBubble* bubbles = iBubble.Get(); bubbles && bubble) bubbles->Recycle(bubble);
+}
 
 }  // namespace GameMain::Runtime

@@ -1,9 +1,12 @@
 #pragma once
-// The game controller of the main scene: keeps the game state, holds the level table, fits the
-// box's side walls to the screen and runs the level start, win and loss. This is the part the
-// board needs; the start-up panels, pausing and the road between levels join it later.
+// The game controller of the main scene: runs the start-up sequence, keeps the game state, runs
+// the road of a level (select, start, win, fail, retry, next level), holds the game paused while
+// a pausing panel is open, paints the theme background and converts points between the 3D
+// camera and the UI camera. It calls the board, the panels and the services; it plays nothing.
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <vector>
 
 #include "game/board/AssetsDataRandomRewards.h"
 #include "game/core/EventVariable.h"
@@ -19,9 +22,17 @@ class SceneObject;
 class Transform;
 }  // namespace eng
 
+namespace Qel {
+class UIBase;
+}
+
 namespace GameMain::Runtime {
 
+class BubbleItem;
+class InitialObjectItem;
 class InitialObjectManager;
+class UIBubble;
+class UITitle;
 
 class GameMain : public MonoSingleton<GameMain> {
 public:
@@ -29,9 +40,11 @@ public:
     ~GameMain() override;
 
     // --- the road of a level ---
-    // The loading bar is full: on to the level select.
+    // Opens the loading panel; its full bar calls LaunchGame.
+    void LoadGame();
+    // Opens the balloon panel and goes to the level select.
     void LaunchGame();
-    // Back to the level select: the board and the level screen let go of the level.
+    // The level select, with no level running.
     void SelectedGame();
     // Builds the selected level on the board and lets it run.
     void StarGame();
@@ -39,24 +52,49 @@ public:
     void GameWin();
     // The countdown ran out or the tray filled up: the level is lost.
     void GameFail();
+    // The same level again, 0.02 s from now.
+    void ResetGameLevel();
+    // The following level, 0.02 s from now; the themes panel (and once the rating prompt) first.
+    void NextLevel();
 
     // --- state changes (every assignment notifies) ---
+    // Underway unless a pausing panel is open.
     void ChangeUnderwy();
     void ChangeGamePause();
     void ChangeGameOver();
     void ChangeGameSelected();
 
-    // --- tables and places ---
+    // --- pausing panels ---
+    // Registers the panel's type as one that holds the game paused while open.
+    static void AddGamePauseUI(Qel::UIBase* uI);
+    // The panel manager's announcements of every opening and every close request.
+    void OpenUIArges(Qel::UIBase* obj);
+    void CloseUIArges(Qel::UIBase* uI);
+
+    // --- props on the board ---
+    void OnRefreshPosClick();
+    void OnExplodeClick(const std::string& modelName, int count);
+
+    // --- tables, pictures and places ---
     // Row `currentShowLevel` of the level table, wrapping past the last row.
     const LevelItem& GetLevelTable(int currentShowLevel) const;
+    // Paints the current theme's background on the background panel (a new texture each call).
+    void ChangeBG();
     // Moves WallRight and WallLeft to the x of the floor seen at the screen's bottom-left and
     // bottom-right corners, so no item can lie beyond the screen's sides.
     void ChangeWallBoundray();
+    // The gold counter's position, in the UI camera's world or carried into the main camera's.
+    eng::Vec3 GetBtn_GoldPos(bool isUICamera) const;
     // In place: the UI camera's point under the main camera's screen point of `v`.
     void GetMainCameraToUICameraPos(eng::Vec3& v) const;
 
+    // --- bubbles ---
+    BubbleItem* CreateBubbleReward(InitialObjectItem* item);
+    void RecycleBubble(BubbleItem* bubble);
+
     // --- hooks ---
     void Awake() override;
+    void OnDestroy() override;
 
     // Scene settings.
     eng::Ref<eng::MeshRenderer> BgPanelMaterial;  // the floor picture; its height is the floor plane
@@ -67,6 +105,12 @@ public:
     eng::Ref<InitialObjectManager> GenerateObject;       // the board, found among the descendants
     std::shared_ptr<AssetsDataRandomRewards> TableLevel;  // never empty once loaded
     EventVariable<GameState> gameState;                   // starts GameSelected
+    // The open panels that hold the game paused; a panel announced twice is listed twice.
+    std::vector<eng::Ref<Qel::UIBase>> GamePauseUIBases;
+    // The panel types that pause while open.
+    static inline std::vector<std::type_index> GamePauseUIType;
+    eng::Ref<UITitle> uITitle;
+    eng::Ref<UIBubble> iBubble;
     // The last finished level was won; false until the creation hook, true from it on.
     static inline bool IsGameWin = false;
 };

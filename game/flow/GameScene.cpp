@@ -1,6 +1,6 @@
 #include "game/flow/GameScene.h"
 
-#include "game/board/BoardModule.h"
+#include "game/flow/GameModule.h"
 #include "game/board/InitialObjectManager.h"
 #include "game/data/ThemeType.h"
 #include "game/data/ValueData.h"
@@ -65,7 +65,7 @@ bool LoadMainScene(eng::World& world, std::string& error) {
         error = "LoadMainScene: the world needs a PhysicsWorld (world.AddSystem<eng::PhysicsWorld>())";
         return false;
     }
-    RegisterBoardComponents();
+    RegisterGameComponents();
     std::string tableError;
     // Checked first, so that a bad table never leaves a half-made scene behind.
     if (!AssetsDataRandomRewards::Load(AssetsDataRandomRewards::kResourcePath, tableError)) {

@@ -14,7 +14,7 @@ namespace GameMain::Runtime {
 inline constexpr const char* kMainScenePath = "Scenes/MainScene";
 
 // Instantiates the main scene into `world` (which must be the active World and hold a
-// PhysicsWorld). Calls RegisterBoardComponents. False with `error` set when the template or
+// PhysicsWorld). Calls RegisterGameComponents. False with `error` set when the template or
 // the level table cannot be loaded; nothing is left in the world then.
 bool LoadMainScene(eng::World& world, std::string& error);
 
