@@ -69,20 +69,6 @@ void Punch(const eng::Ref<eng::Text>& text, eng::TweenHandle& punch) {
                 .SetLink(*t);
 }
 
-// The game flow's side of the shuffle and explode props: the board acts, the daily prop task
-// advances.
-void RefreshPosOnBoard() {
-    GameMain* game = GameMain::Instance();
-    ValueData::AddCurSevenDayLoginReward(TaskType::prop);
-    if (InitialObjectManager* board = game ? game->GenerateObject.Get() : nullptr) board->OnRefreshPosClick();
-}
-
-void ExplodeOnBoard(const std::string& kind, int count) {
-    GameMain* game = GameMain::Instance();
-    if (InitialObjectManager* board = game ? game->GenerateObject.Get() : nullptr) board->OnExplodeClick(kind, count);
-    ValueData::AddCurSevenDayLoginReward(TaskType::prop);
-}
-
 // The prop offer popup, opened with no argument and no owner, then told what to offer.
 UIGetProp* OpenPropOffer() { return Qel::UIManager::Instance().PopupOpenCanvas<UIGetProp>(Qel::UIArg{}, nullptr); }
 
@@ -435,7 +421,7 @@ void UIGameMain::OnRefreshPosClick() {
         if (UIGetProp* offer = OpenPropOffer()) offer->OpenReset(1);
         return;
     }
-    RefreshPosOnBoard();
+    if (GameMain* game = GameMain::Instance()) game->OnRefreshPosClick();
     ValueData::SetPropRefreshPos(ValueData::propRefreshPos() - 1);
 }
 
@@ -445,7 +431,7 @@ void UIGameMain::OnExplodeGetClick() {
         return;
     }
     auto spend = [](const std::string& kind, int count) {
-        ExplodeOnBoard(kind, count);
+        if (GameMain* game = GameMain::Instance()) game->OnExplodeClick(kind, count);
         ValueData::SetPropExplode(ValueData::propExplode() - 1);
     };
     if (UIGameMain_Frame* frame = mFrame.Get()) frame->OnExplodeGetClick(spend);

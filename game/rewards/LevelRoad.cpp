@@ -4,19 +4,21 @@
 
 #include "framework/UIBase.h"
 #include "framework/UIManager.h"
+#include "game/flow/GameMain.h"
 #include "game/level/UIGetProp.h"
-#include "platform/log/Log.h"
 
 namespace GameMain::Runtime {
 namespace {
 
-// Stand-in bodies, to be replaced by GameMain::AddGamePauseUI(panel),
-// GameMain::Instance()->NextLevel() and GameMain::Instance()->ResetGameLevel().
-void PauseStandIn(Qel::UIBase*) {}
+void PauseOnGameFlow(Qel::UIBase* panel) { GameMain::AddGamePauseUI(panel); }
 
-void NextLevelStandIn() { eng::Log::Warning("LevelRoad: GameMain.NextLevel is not there yet"); }
+void NextLevelOnGameFlow() {
+    if (GameMain* game = GameMain::Instance()) game->NextLevel();
+}
 
-void ResetStandIn() { eng::Log::Warning("LevelRoad: GameMain.ResetGameLevel is not there yet"); }
+void ResetOnGameFlow() {
+    if (GameMain* game = GameMain::Instance()) game->ResetGameLevel();
+}
 
 Qel::UIBase* OfferPropOnLevelScreen(RewardType kind) {
     UIGetProp* offer = Qel::UIManager::Instance().PopupOpenCanvas<UIGetProp>({}, nullptr);
@@ -29,15 +31,15 @@ Qel::UIBase* OfferPropOnLevelScreen(RewardType kind) {
 
 }  // namespace
 
-std::function<void(Qel::UIBase*)> LevelRoad::AddGamePauseUI = PauseStandIn;
-std::function<void()> LevelRoad::NextLevel = NextLevelStandIn;
-std::function<void()> LevelRoad::ResetGameLevel = ResetStandIn;
+std::function<void(Qel::UIBase*)> LevelRoad::AddGamePauseUI = PauseOnGameFlow;
+std::function<void()> LevelRoad::NextLevel = NextLevelOnGameFlow;
+std::function<void()> LevelRoad::ResetGameLevel = ResetOnGameFlow;
 std::function<Qel::UIBase*(RewardType)> LevelRoad::OfferProp = OfferPropOnLevelScreen;
 
 void LevelRoad::UseGameFlow() {
-    AddGamePauseUI = PauseStandIn;
-    NextLevel = NextLevelStandIn;
-    ResetGameLevel = ResetStandIn;
+    AddGamePauseUI = PauseOnGameFlow;
+    NextLevel = NextLevelOnGameFlow;
+    ResetGameLevel = ResetOnGameFlow;
     OfferProp = OfferPropOnLevelScreen;
 }
 

@@ -2,9 +2,6 @@
 // Where the reward panels hand the level back to the game flow: pausing registration, the next
 // level, the retry, and the prop offer the prize wheel pays props through. Each step is a
 // replaceable action, so tests can watch the road without a whole game.
-//
-// Stand-ins: GameMain does not yet offer AddGamePauseUI, NextLevel and ResetGameLevel. Until
-// they land those defaults only log; replace their bodies in LevelRoad.cpp with the real calls.
 #include <functional>
 
 #include "game/board/RewardType.h"

@@ -159,6 +159,10 @@ private:
         board->Tran_RightDown = &rightDown->transform();
         game = root->AddComponent<GameMain>();
         root->SetActive(true);
+        // The controller's start-up opens the loading panel, which would go on to the level
+        // select (and leave the level) once its bar is full: these tests stay in the level.
+        Qel::UIManager& ui = Qel::UIManager::Instance();
+        if (Qel::UIBase* loading = ui.GetCanvas("UILoading")) ui.CloseCanvas(loading);
     }
     eng::SceneObject* Child(eng::SceneObject* parent, const std::string& name) {
         return eng::SceneObject::Create(name, &parent->transform());

@@ -89,7 +89,8 @@ TEST_F(Tray, TheLastTripleOfTheLevelWinsItWhenTheMiddleItemHasGrownAt1_0s) {
     EXPECT_EQ(board->AllObjectItems.size(), 1u);  // the middle one, growing
     Step(0.1f);
     EXPECT_TRUE(board->AllObjectItems.empty());
-    EXPECT_EQ(State(), GameState::Over);
+    // Over, then Pause as the result panel (a pausing panel) opens.
+    EXPECT_EQ(State(), GameState::Pause);
     EXPECT_TRUE(GameMain::IsGameWin);
 }
 

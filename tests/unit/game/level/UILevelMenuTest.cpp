@@ -18,6 +18,9 @@ protected:
         MenuPanelsFixture::SetUp();
         if (IsSkipped()) return;
         game = Game::Instance();
+        // The controller's start-up opened the loading panel over everything: not this test's.
+        if (Qel::UIBase* loading = Qel::UIManager::Instance().GetCanvas("UILoading"))
+            Qel::UIManager::Instance().CloseCanvas(loading);
         game->ChangeUnderwy();
         menu = Qel::UIManager::Instance().OpenCanvas<UILevelMenu>();
         ASSERT_NE(menu, nullptr) << Qel::UIManager::Instance().LastError();
@@ -62,7 +65,7 @@ TEST_F(PauseMenu, RestartAndHomeWaitForAnInterstitialToBeShownAndClosed) {
     Press(menu->Btn_Reset);
     Step(0.5f);
     EXPECT_TRUE(menu->isOpen);
-    EXPECT_EQ(State(), GameState::Underway);
+    EXPECT_EQ(State(), GameState::Pause);  // the open menu holds the level
 
     // With an ad: nothing until it closes, then home.
     Ads(R"({"fillRate":1})");
@@ -70,7 +73,7 @@ TEST_F(PauseMenu, RestartAndHomeWaitForAnInterstitialToBeShownAndClosed) {
     Press(menu->Btn_Home);
     EXPECT_TRUE(AdShowing());
     EXPECT_TRUE(menu->isOpen);
-    EXPECT_EQ(State(), GameState::Underway);
+    EXPECT_EQ(State(), GameState::Pause);
     Step(1.5f);
     EXPECT_FALSE(AdShowing());
     EXPECT_EQ(State(), GameState::GameSelected);
