@@ -214,7 +214,7 @@ clip_win() {
     done
     place "$w/dry.wav" 2.2 "${args[@]}"
     "${SOX[@]}" "$w/dry.wav" "$w/mix.wav" gain -4 reverb 40 50 60 100 5
-    finish "$w/mix.wav" "$out/胜利.ogg" "$PEAK" 0.4
+    finish "$w/mix.wav" "$out/胜利结算.ogg" "$PEAK" 0.4
 }
 
 # Lose stinger: a gentle, slightly comic slide down, never harsh.
@@ -232,13 +232,13 @@ clip_lose() {
     done
     place "$w/dry.wav" 2.1 "${args[@]}"
     "${SOX[@]}" "$w/dry.wav" "$w/mix.wav" gain -4 reverb 30 50 50 100 0
-    finish "$w/mix.wav" "$out/失败.ogg" "$PEAK" 0.4
+    finish "$w/mix.wav" "$out/失败结算.ogg" "$PEAK" 0.4
 }
 
 declare -A clips=(
     [通用按钮]=clip_button [物品合成]=clip_merge [分数增加]=clip_score [获得金币]=clip_coins
     [飞]=clip_fly [转盘]=clip_wheel [结算抽奖]=clip_roll [奖励展示]=clip_reward
-    [游戏开始前准备音效]=clip_ready [胜利]=clip_win [失败]=clip_lose
+    [游戏开始前准备音效]=clip_ready [胜利结算]=clip_win [失败结算]=clip_lose
 )
 
 if (($# == 0)); then set -- "${!clips[@]}"; fi

@@ -25,6 +25,8 @@ clips=(
     "游戏开始前准备音效|0.5|3|-8|-4"
     "结算抽奖|2|8|-8|-4"
     "转盘|2|6|-8|-4"
+    "胜利结算|0.5|3|-8|-4"
+    "失败结算|0.5|3|-8|-4"
     # fifteen of these overlap in one coin flight, so it is much quieter
     "飞|0.2|1|-18|-12"
     "voice_good|0.3|2|-8|-4"
