@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "framework/PanelDemo.h"
 #include "game/flow/GameScene.h"
+#include "game/screens/UITest.h"
 #include "platform/render/DemoScene.h"
 #include "platform/ui/UiDemo.h"
 
@@ -70,6 +71,8 @@ int Run(int argc, char** argv) {
         eng::Log::Error("cannot start: " + error);
         std::cerr << "heaptrio: " << error << '\n';
         return 2;
+    } else if (options.testPanel) {
+        GameMain::Runtime::UITest::Open();
     }
     if (!options.demo.empty()) {
         if (!BuildDemo(session, options.demo)) return 2;

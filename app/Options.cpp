@@ -9,6 +9,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     cli.add_flag("--headless", options.headless, "No window: null renderer and silent audio");
     cli.add_flag("--fast", options.fast, "Fixed 1/60 s steps without sleeping");
     cli.add_flag("--drive", options.drive, "Read JSON commands on stdin, answer JSON lines on stdout");
+    cli.add_flag("--test-panel", options.testPanel, "Open the testers' panel (it asks for the test password)");
     cli.add_flag("--pictures", options.pictures, "Headless, but draw offscreen with GL ES so that screenshots work");
     cli.add_option("--seed", options.seed, "Seed every random generator");
     cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);

@@ -10,6 +10,7 @@ struct Options {
     bool headless = false;                // null renderer, silent audio
     bool fast = false;                    // fixed 1/60 s steps, no sleeping
     bool drive = false;                   // JSON lines on standard input and output
+    bool testPanel = false;               // opens the testers' panel once the game has started
     bool pictures = false;                // headless, but drawn offscreen with GL for screenshots
     std::optional<uint32_t> seed;         // every random generator seeded
     std::optional<int64_t> frames;        // run this many frames, then exit 0
