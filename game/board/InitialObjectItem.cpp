@@ -7,6 +7,7 @@
 #include "game/core/ComponentHelp.h"
 #include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"
+#include "game/rewards/BubbleItem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -152,6 +153,9 @@ void InitialObjectItem::GatherTogether(eng::Vec3 position) {
 
 void InitialObjectItem::PointUp(eng::Vec3 target, Action act) {
     if (InitialObjectManager* board = InitManager()) ExitBubble = board->JuageIsReawrdObject(mModelName);
+    // A marked item carries its bubble from the pick until it merges or explodes.
+    if (ExitBubble && !mBubble)
+        if (GameMain* game = GameMain::Instance()) mBubble = eng::Ref<BubbleItem>(game->CreateBubbleReward(this));
     if (eng::Highlighter* h = Highlightable.Get()) h->FadeOut();
     if (eng::MeshCollider* collider = mesc.Get()) collider->SetEnabled(false);
     if (eng::Rigidbody* body = mRigidbody.Get()) {
@@ -252,6 +256,9 @@ void InitialObjectItem::GetBubbleReward() {
     if (!ExitBubble) return;
     ++InitialObjectManager::GetReward;
     ExitBubble = false;
+    if (BubbleItem* bubble = mBubble.Get())
+        if (GameMain* game = GameMain::Instance()) game->RecycleBubble(bubble);
+    mBubble = {};
 }
 
 void InitialObjectItem::OnBecameInvisible() {

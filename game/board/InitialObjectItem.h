@@ -23,6 +23,8 @@ class Rigidbody;
 
 namespace GameMain::Runtime {
 
+class BubbleItem;
+
 class InitialObjectManager;
 
 class InitialObjectItem : public eng::Component {
@@ -85,6 +87,7 @@ public:
     float minVolume = 0.18f;      // below this measured volume the item is made larger
     eng::Vec3 ModelSize{0.0f};    // the measured size of the mesh
     bool ExitBubble = false;      // the reward mark, taken at the pick
+    eng::Ref<BubbleItem> mBubble;  // the bubble riding on a marked item until it pays
 
     // The smoothing of a lifted item: a squared distance within which it snaps to its target.
     static constexpr float kSnapDistanceSquared = 0.05f;
