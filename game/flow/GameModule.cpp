@@ -10,7 +10,9 @@
 #include "game/rewards/BubbleItem.h"
 #include "game/rewards/RewardsModule.h"
 #include "game/rewards/UIBubble.h"
+#include "game/screens/Guide_ClickItem.h"
 #include "game/screens/HiddenTestGesture.h"
+#include "game/screens/HollowOutMask.h"
 #include "game/screens/RankPanel.h"
 #include "game/screens/ScreensModule.h"
 #include "game/screens/SignInItem.h"
@@ -46,6 +48,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<HiddenTestGesture>("HiddenTestGesture");
     ComponentRegistry::Register<UIBubble>("UIBubble");
     ComponentRegistry::Register<BubbleItem>("BubbleItem");
+    ComponentRegistry::Register<Guide_ClickItem>("Guide_ClickItem"), ComponentRegistry::Register<HollowOutMask>("HollowOutMask");
 }
 
 }  // namespace GameMain::Runtime
