@@ -45,6 +45,15 @@ struct ParticleDraw {
     const ParticleSystem* system = nullptr;
 };
 
+// A canvas of a pass. A depth-tested one is drawn at `depth` (the camera's normalised device
+// depth of its plane, -1 near to 1 far) against the pass's depth, without writing it.
+struct CanvasDraw {
+    uint32_t canvas = 0;  // index into Renderer2D::canvases()
+    bool depthTested = false;
+    float depth = 0.0f;
+    friend bool operator==(const CanvasDraw&, const CanvasDraw&) = default;
+};
+
 // Index ranges are into the DrawList's arrays.
 struct DrawRange {
     uint32_t first = 0, count = 0;
@@ -62,8 +71,8 @@ struct DrawPass {
     CameraClearFlags clearFlags = CameraClearFlags::Nothing;
     Color background;
     DrawRange meshes, shadows, outlines, particles;
-    // Indices into Renderer2D::canvases(), in drawing order.
-    std::vector<uint32_t> canvases;
+    // In drawing order.
+    std::vector<CanvasDraw> canvases;
 };
 
 struct DrawList {

@@ -117,7 +117,7 @@ struct GlesRenderDevice::Impl {
     GLint shadowViewProjection = -1;
     GLint outlineMask = -1, outlineWidth = -1;
     GLint particleViewProjection = -1;
-    GLint uiScreen = -1, uiTexture = -1;
+    GLint uiScreen = -1, uiTexture = -1, uiDepth = -1;
 
     int width = 0, height = 0;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
@@ -177,6 +177,7 @@ bool GlesRenderDevice::Impl::Init(std::string& error) {
     particleViewProjection = glGetUniformLocation(particle, "uViewProjection");
     uiScreen = glGetUniformLocation(ui, "uScreen");
     uiTexture = glGetUniformLocation(ui, "uTexture");
+    uiDepth = glGetUniformLocation(ui, "uDepth");
 
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
     glGenTextures(1, &white);
@@ -581,11 +582,12 @@ void GlesRenderDevice::RenderFrame(const DrawList& list, const Renderer2D& ui, s
             glScissor(rect.x, rect.y, rect.w, rect.h);
         }
 
-        // The canvases of this camera.
+        // The canvases of this camera. One at a plane is tested against the 3D pass's depth, which
+        // it leaves alone, so meshes nearer than the plane stay in front of it.
         if (!pass.canvases.empty()) {
             glUseProgram(g.ui);
-            glDisable(GL_DEPTH_TEST);
             glDepthMask(GL_FALSE);
+            glDepthFunc(GL_LEQUAL);
             glEnable(GL_BLEND);
             glUniform2f(g.uiScreen, float(g.width), float(g.height));
             glUniform1i(g.uiTexture, 0);
@@ -593,8 +595,11 @@ void GlesRenderDevice::RenderFrame(const DrawList& list, const Renderer2D& ui, s
             // UI positions are whole-screen pixels, whatever the camera's viewport.
             glViewport(0, 0, g.width, g.height);
             glBindVertexArray(g.uiVao);
-            for (uint32_t c : pass.canvases) {
-                const Canvas2D& canvas = ui.canvases()[c];
+            for (const CanvasDraw& c : pass.canvases) {
+                const Canvas2D& canvas = ui.canvases()[c.canvas];
+                if (c.depthTested) glEnable(GL_DEPTH_TEST);
+                else glDisable(GL_DEPTH_TEST);
+                glUniform1f(g.uiDepth, c.depthTested ? c.depth : 0.0f);
                 for (uint32_t b = 0; b < canvas.batchCount; ++b) {
                     const Batch2D& batch = ui.batches()[canvas.firstBatch + b];
                     const IntRect clip = batch.clipped ? Intersect(ToPixels(batch.clip), rect) : rect;

@@ -15,7 +15,7 @@ void RecordDrawOrder(const DrawList& list, const Renderer2D& ui, std::vector<Dra
             const OutlineDraw& o = list.outlines[pass.outlines.first + i];
             record.push_back({p, DrawKind::Outline, list.meshes[o.mesh].rendererId});
         }
-        for (uint32_t c : pass.canvases) record.push_back({p, DrawKind::Canvas, ui.canvases()[c].id});
+        for (const CanvasDraw& c : pass.canvases) record.push_back({p, DrawKind::Canvas, ui.canvases()[c.canvas].id});
         for (uint32_t i = 0; i < pass.particles.count; ++i)
             record.push_back({p, DrawKind::Particles, list.particles[pass.particles.first + i].systemId});
     }

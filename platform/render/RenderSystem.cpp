@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -40,6 +41,15 @@ bool OnLayer(uint32_t mask, const SceneObject* object) { return (mask >> (object
 bool IsFlat(const Bounds& b) {
     const float across = std::min(b.extents.x, b.extents.z);
     return across > 0.0f && b.extents.y <= 0.05f * across + 0.005f;
+}
+
+// Where a point `distance` ahead of the camera lands in normalised device depth, kept inside the
+// clip volume so a plane before the near or past the far plane still draws (in front or behind).
+float PlaneDepth(const Mat4& projection, float distance) {
+    const Vec4 clip = projection * Vec4(0.0f, 0.0f, distance, 1.0f);
+    if (!(clip.w > 1e-6f)) return -1.0f;
+    const float z = clip.z / clip.w;
+    return std::isfinite(z) ? std::clamp(z, -1.0f, 1.0f) : -1.0f;
 }
 
 struct Live {
@@ -174,13 +184,19 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out) {
 
         // Canvases of this camera, by sorting order.
         for (uint32_t i = 0; i < ui.canvases().size(); ++i) {
-            if (ui.canvases()[i].camera == camera) {
-                pass.canvases.push_back(i);
-                drawnCanvas[i] = true;
+            const Canvas2D& c = ui.canvases()[i];
+            if (c.camera != camera) continue;
+            CanvasDraw d;
+            d.canvas = i;
+            if (c.planeDistance) {
+                d.depthTested = true;
+                d.depth = PlaneDepth(pass.projection, *c.planeDistance);
             }
+            pass.canvases.push_back(d);
+            drawnCanvas[i] = true;
         }
-        std::stable_sort(pass.canvases.begin(), pass.canvases.end(), [&](uint32_t a, uint32_t b) {
-            return ui.canvases()[a].sortingOrder < ui.canvases()[b].sortingOrder;
+        std::stable_sort(pass.canvases.begin(), pass.canvases.end(), [&](const CanvasDraw& a, const CanvasDraw& b) {
+            return ui.canvases()[a.canvas].sortingOrder < ui.canvases()[b.canvas].sortingOrder;
         });
 
         // Particles after the canvases: bursts show over the panel they celebrate.
@@ -198,10 +214,10 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out) {
     overlay.pixelRect = {0, 0, float(out.screenWidth), float(out.screenHeight)};
     overlay.projection = Mat4(1.0f);
     for (uint32_t i = 0; i < ui.canvases().size(); ++i) {
-        if (!drawnCanvas[i]) overlay.canvases.push_back(i);
+        if (!drawnCanvas[i]) overlay.canvases.push_back({i});
     }
-    std::stable_sort(overlay.canvases.begin(), overlay.canvases.end(), [&](uint32_t a, uint32_t b) {
-        return ui.canvases()[a].sortingOrder < ui.canvases()[b].sortingOrder;
+    std::stable_sort(overlay.canvases.begin(), overlay.canvases.end(), [&](const CanvasDraw& a, const CanvasDraw& b) {
+        return ui.canvases()[a.canvas].sortingOrder < ui.canvases()[b.canvas].sortingOrder;
     });
     if (!overlay.canvases.empty()) out.passes.push_back(std::move(overlay));
 }

@@ -2,11 +2,12 @@
 
 namespace eng {
 
-void Renderer2D::BeginCanvas(const Camera* camera, int sortingOrder) {
+void Renderer2D::BeginCanvas(const Camera* camera, int sortingOrder, std::optional<float> planeDistance) {
     if (open_) EndCanvas();
     Canvas2D canvas;
     canvas.camera = camera;
     canvas.sortingOrder = sortingOrder;
+    if (camera) canvas.planeDistance = planeDistance;
     canvas.firstBatch = uint32_t(batches_.size());
     canvas.id = canvases_.size();
     canvases_.push_back(canvas);

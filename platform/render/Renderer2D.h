@@ -2,12 +2,15 @@
 // The queue through which the UI toolkit draws: per canvas (its camera and sorting order),
 // textured, coloured triangles in screen pixels with an optional clip rectangle. Each canvas is
 // drawn after the 3D pass of its camera, canvases of one camera by sorting order (then in
-// submission order); canvases without a rendering camera are drawn last over everything.
+// submission order); canvases without a rendering camera are drawn last over everything. A
+// camera canvas given a plane distance sits at that depth: 3D objects nearer than its plane show
+// over it, those behind stay hidden where it is opaque.
 // Submit during the frame (AfterLateUpdate at the latest); the render system empties the queue
 // after drawing it. Vertex colours are straight alpha; a texture says whether its own pixels are
 // premultiplied, and blending is done on premultiplied colour either way.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,6 +41,7 @@ struct Batch2D {
 struct Canvas2D {
     const Camera* camera = nullptr;
     int sortingOrder = 0;
+    std::optional<float> planeDistance;  // along the camera's forward axis; none: over its 3D pass
     uint32_t firstBatch = 0, batchCount = 0;
     uint64_t id = 0;  // submission order within the frame
 };
@@ -45,8 +49,9 @@ struct Canvas2D {
 class Renderer2D {
 public:
     // --- submitting ---
-    // Starts a canvas; every Draw until EndCanvas belongs to it. `camera` may be nullptr (overlay).
-    void BeginCanvas(const Camera* camera, int sortingOrder);
+    // Starts a canvas; every Draw until EndCanvas belongs to it. `camera` may be nullptr (overlay);
+    // `planeDistance` counts only with a camera.
+    void BeginCanvas(const Camera* camera, int sortingOrder, std::optional<float> planeDistance = std::nullopt);
     // Triangles: `indices` index `vertices` of this call. `clip` (screen pixels) limits drawing
     // when given. A Draw outside Begin/EndCanvas goes to an overlay canvas of order 0.
     void Draw(const std::shared_ptr<Texture>& texture, std::span<const Vertex2D> vertices,

@@ -22,7 +22,7 @@ void UiRenderer::SubmitCanvas(Canvas& root) {
     std::vector<ui_internal::GraphicEntry> entries;
     ui_internal::CollectGraphics(root, entries);
     const Camera* cam = root.renderMode == RenderMode::ScreenSpaceCamera ? root.worldCamera.Get() : nullptr;
-    target_->BeginCanvas(cam, SortKey(root));
+    target_->BeginCanvas(cam, SortKey(root), cam ? std::optional<float>(root.planeDistance) : std::nullopt);
     const Mat4 toRoot = root.transform().worldToLocalMatrix();
     const float scale = root.scaleFactor();
     const Vec2 half{Screen::width() * 0.5f, Screen::height() * 0.5f};

@@ -141,10 +141,58 @@ TEST(Renderer2D, CanvasesDrawAfterTheirCamerasPassBySortingOrderAndOrphansLast) 
     f.Step();
     const DrawList& list = f.render->lastDrawList();
     ASSERT_EQ(list.passes.size(), 2u);
-    EXPECT_EQ(list.passes[0].canvases, (std::vector<uint32_t>{1, 0}));
+    auto order = [&](size_t pass) {
+        std::vector<uint32_t> out;
+        for (const CanvasDraw& c : list.passes[pass].canvases) out.push_back(c.canvas);
+        return out;
+    };
+    EXPECT_EQ(order(0), (std::vector<uint32_t>{1, 0}));
     EXPECT_EQ(list.passes[1].camera, nullptr);
-    EXPECT_EQ(list.passes[1].canvases, (std::vector<uint32_t>{2}));
+    EXPECT_EQ(order(1), (std::vector<uint32_t>{2}));
     EXPECT_TRUE(ui.canvases().empty()) << "the queue is emptied after each frame";
+}
+
+TEST(Renderer2D, ACameraCanvasCarriesTheDepthOfItsPlaneAndAnOverlayNone) {
+    struct Case {
+        const char* name;
+        bool orthographic;
+        float planeDistance;
+        float depth;  // from the clip-volume formulas for near 0.3, far 1000
+    };
+    const float n = 0.3f, fa = 1000.0f;
+    const Case cases[] = {
+        {"perspective", false, 10.0f, (fa + n) / (fa - n) - 2.0f * fa * n / ((fa - n) * 10.0f)},
+        {"orthographic", true, 13.0f, 2.0f * (13.0f - n) / (fa - n) - 1.0f},
+        {"past the far plane", false, 5000.0f, 1.0f},
+        {"before the near plane", false, 0.1f, -1.0f},
+        {"behind the camera", false, -4.0f, -1.0f},
+    };
+    const Vertex2D quad[3] = {{{0, 0}, {0, 0}, Color::White()}, {{10, 0}, {1, 0}, Color::White()},
+                              {{0, 10}, {0, 1}, Color::White()}};
+    const uint32_t tri[3] = {0, 1, 2};
+    for (const Case& c : cases) {
+        RenderFixture f;
+        Camera* camera = MakeCamera("main", {0, 0, 0}, c.orthographic);
+        camera->SetClipPlanes(n, fa);
+        Renderer2D& ui = f.render->ui();
+        ui.BeginCanvas(camera, 0, c.planeDistance);
+        ui.Draw(nullptr, quad, tri);
+        ui.BeginCanvas(camera, 1);  // no plane: over the whole pass as before
+        ui.Draw(nullptr, quad, tri);
+        ui.BeginCanvas(nullptr, 0, 10.0f);  // a plane means nothing without a camera
+        ui.Draw(nullptr, quad, tri);
+        ui.EndCanvas();
+        f.Step();
+        const DrawList& list = f.render->lastDrawList();
+        ASSERT_EQ(list.passes.size(), 2u) << c.name;
+        ASSERT_EQ(list.passes[0].canvases.size(), 2u) << c.name;
+        const CanvasDraw& planed = list.passes[0].canvases[0];
+        EXPECT_TRUE(planed.depthTested) << c.name;
+        EXPECT_NEAR(planed.depth, c.depth, 1e-5f) << c.name;
+        EXPECT_FALSE(list.passes[0].canvases[1].depthTested) << c.name;
+        ASSERT_EQ(list.passes[1].canvases.size(), 1u) << c.name;
+        EXPECT_FALSE(list.passes[1].canvases[0].depthTested) << c.name;
+    }
 }
 
 }  // namespace eng
