@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "game/data/ValueData.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
@@ -47,7 +49,9 @@ protected:
 
     eng::World world_;
     std::unique_ptr<eng::PrefStore> store_ = eng::PrefStore::OpenInMemory();
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "heap_theme_manager_test";
+    // One folder per process: ctest runs this suite's tests side by side.
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("heap_theme_manager_test_" + std::to_string(getpid()));
 };
 
 TEST_F(ThemeManagerTest, TheGameAssetHasEveryThemeWithAllSixPicturesAndAFreshPlayerGetsFantastic) {
