@@ -20,21 +20,6 @@ namespace {
 
 constexpr int kUiLayer = 5;
 
-// A white disc-cornered square, sliced at its radius (a pill when the radius is half the size).
-std::shared_ptr<Sprite> RoundedSprite(int size, float radius) {
-    auto tex = Texture::Create(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float cx = std::clamp(x + 0.5f, radius, size - radius);
-            const float cy = std::clamp(y + 0.5f, radius, size - radius);
-            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - radius;
-            tex->SetPixel(x, y, {1, 1, 1, Mathf::Clamp01(0.5f - d)});
-        }
-    tex->Apply();
-    const float b = radius + 2;
-    return Sprite::Create(tex, {0, 0, float(size), float(size)}, {0.5f, 0.5f}, {b, b, b, b});
-}
-
 RectTransform* Child(Transform& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
     SceneObject* o = SceneObject::Create(name, &parent);
     o->SetLayer(kUiLayer);
@@ -121,8 +106,8 @@ void AdsSdkDriver::BuildOverlay(AdHandle ad) {
     body->gameObject()->AddComponent<Button>()->onClick.AddListener([sdk] { sdk->ClickShownAd(); });
 
     const bool rewarded = ad.format == AdFormat::Rewarded;
-    auto card = RoundedSprite(128, 36);
-    auto pill = RoundedSprite(128, 60);
+    auto card = Sprite::CreateRounded(128, 36);
+    auto pill = Sprite::CreateRounded(128, 60);
     RectTransform* panel = Child(body->transform(), "Card", {0.5f, 0.5f}, {0, 60}, {860, 620});
     Fill(panel, card, rewarded ? "#FFC83D" : "#3DA5F5", false);
     const Color edge = Color::FromHex(rewarded ? "#E39A12" : "#2378C2");

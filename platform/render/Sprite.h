@@ -23,6 +23,9 @@ struct Sprite {
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture);
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot = {0.5f, 0.5f},
                                           Vec4 border = Vec4{0.0f});
+    // A white square of `size` pixels with anti-aliased round corners, nine-sliced at the corner
+    // radius (a pill when the radius is half the size); tinted by the image colour that uses it.
+    static std::shared_ptr<Sprite> CreateRounded(int size, float radius);
 
     // The rectangle inside the texture (no atlas packing here, so the same as `rect`).
     Rect textureRect() const { return rect; }

@@ -15,21 +15,6 @@
 namespace eng {
 namespace {
 
-// A white rounded rectangle with an anti-aliased edge, sliced at its corner radius.
-std::shared_ptr<Sprite> RoundedSprite(int size, float radius) {
-    auto tex = Texture::Create(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float cx = std::clamp(x + 0.5f, radius, size - radius);
-            const float cy = std::clamp(y + 0.5f, radius, size - radius);
-            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - radius;
-            tex->SetPixel(x, y, {1, 1, 1, Mathf::Clamp01(0.5f - d)});
-        }
-    tex->Apply();
-    const float b = radius + 2;
-    return Sprite::Create(tex, {0, 0, float(size), float(size)}, {0.5f, 0.5f}, {b, b, b, b});
-}
-
 RectTransform* Child(Transform& parent, const char* name, Vec2 pos, Vec2 size) {
     SceneObject* o = SceneObject::Create(name, &parent);
     RectTransform* rt = o->AddComponent<RectTransform>();
@@ -79,8 +64,8 @@ void BuildUiDemo(World&) {
     canvas->sortingLayerName = "UI";
     root->AddComponent<CanvasScaler>();
 
-    auto panelSprite = RoundedSprite(128, 36);
-    auto pillSprite = RoundedSprite(128, 60);
+    auto panelSprite = Sprite::CreateRounded(128, 36);
+    auto pillSprite = Sprite::CreateRounded(128, 60);
     Transform& rootT = root->transform();
 
     // Dimmer, then the panel: shadow, edge, body, ribbon.
@@ -113,7 +98,7 @@ void BuildUiDemo(World&) {
 
     // A radial timer: grey track and a yellow fill.
     Image* track = Child(panel->transform(), "Track", {0, 330}, {260, 260})->gameObject()->AddComponent<Image>();
-    track->SetSprite(RoundedSprite(128, 64));
+    track->SetSprite(Sprite::CreateRounded(128, 64));
     track->color = Color::FromHex("#B8B3AD");
     Image* fill = Child(panel->transform(), "Fill", {0, 330}, {260, 260})->gameObject()->AddComponent<Image>();
     fill->sprite = track->sprite;
