@@ -14,6 +14,7 @@
 #include "game/data/TaskType.h"
 #include "game/data/ValueData.h"
 #include "game/level/UIGameMain.h"
+#include "game/rewards/Btn_Gold.h"
 #include "game/rewards/PointManager.h"
 #include "game/rewards/UIBubble.h"
 #include "game/rewards/UICloseAnAccount.h"
@@ -49,6 +50,14 @@ constexpr float kLevelStepDelay = 0.02f;
 
 void PlayStartSound() {
     if (Qel::AudioManager* audio = Qel::AudioManager::Instance()) audio->PlaySoundNormal(kStartSound);
+}
+
+// The level screen shows level and score where the title bar's gold counter sits; the counter
+// stays in place (coins still fly to it) but is hidden while a level is on.
+void ShowGoldCounter(UITitle* title, bool show) {
+    if (!title || !title->Btn_Gold) return;
+    eng::SceneObject* counter = title->Btn_Gold->gameObject();
+    if (counter->activeSelf() != show) counter->SetActive(show);
 }
 
 void RaiseResetLevelData() {
@@ -110,6 +119,7 @@ void GameMain::LaunchGame() {
 }
 
 void GameMain::SelectedGame() {
+    ShowGoldCounter(uITitle.Get(), true);
     Qel::UIManager::Instance().OpenCanvas<UISelectedLevel>();
     EventManager* events = EventManager::Instance();
     if (!events->ExitGame.Empty()) events->ExitGame.Raise();
@@ -119,6 +129,7 @@ void GameMain::SelectedGame() {
 void GameMain::StarGame() {
     PlayStartSound();
     Qel::UIManager::Instance().OpenCanvas<UIGameMain>();
+    ShowGoldCounter(uITitle.Get(), false);
     ChangeBG();
     if (InitialObjectManager* board = GenerateObject.Get()) board->StarGame();
     ChangeUnderwy();
