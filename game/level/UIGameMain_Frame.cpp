@@ -1,5 +1,6 @@
 #include "game/level/UIGameMain_Frame.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "framework/MonoExtension.h"
@@ -13,6 +14,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/mesh/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace GameMain::Runtime {
@@ -65,6 +68,7 @@ bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
 
     if (InitialModelItems.empty()) {
         InitialModelItems.emplace_back(item);
+        FitToSlot(*item, 0);
         item->PointUp(SlotPosition(0), nullptr);
         return true;
     }
@@ -96,6 +100,7 @@ bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
             if (UIGameMain_Frame* tray = self.Get()) tray->MergeCheck(picked);
         };
     }
+    FitToSlot(*item, Indexof(item));
     item->PointUp(SlotPosition(Indexof(item)), std::move(merge));
     // Replaces the new item's 0.3 s flight with the row's 0.2 s slide; its shrink and turn go on.
     BackMove(InitialModelItems.begin());
@@ -173,6 +178,21 @@ void UIGameMain_Frame::FrontMove() { BackMove(InitialModelItems.begin()); }
 
 void UIGameMain_Frame::MoveToSlot(InitialObjectItem& item) {
     item.DOMovePos(SlotPosition(Indexof(&item)), kSlideSeconds, nullptr);
+}
+
+void UIGameMain_Frame::FitToSlot(InitialObjectItem& item, int index) const {
+    if (FrameItem.empty()) return;
+    const size_t slot = index < 0 ? 0 : std::min(static_cast<size_t>(index), FrameItem.size() - 1);
+    const UIGameMain_FrameItem* frame = FrameItem[slot].Get();
+    const float span = frame ? frame->ItemSpan() : 0.0f;
+    const auto* renderer = item.GetComponent<eng::MeshRenderer>();
+    const eng::Mesh* mesh = renderer ? renderer->mesh() : nullptr;
+    if (span <= 0.0f || !mesh) return;
+    // The mesh's own box: the item turns upright on the way, so its board pose does not count.
+    const eng::Vec3 size = mesh->bounds().size();
+    const eng::Transform* parent = item.transform().parent();
+    const float extent = std::max({size.x, size.y, size.z}) * (parent ? parent->lossyScale().x : 1.0f);
+    if (extent > 0.0f) item.minScale = span / extent;
 }
 
 eng::Vec3 UIGameMain_Frame::SlotPosition(int index) const {

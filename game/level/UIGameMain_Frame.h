@@ -97,6 +97,8 @@ private:
     // The pick animation's end: merges the new item's triple if it is still whole.
     void MergeCheck(const eng::Ref<InitialObjectItem>& picked);
     Node Find(const InitialObjectItem* item);
+    // Sets the item's tray scale so that it fits slot `index`'s picture on screen.
+    void FitToSlot(InitialObjectItem& item, int index) const;
     // The item's slide to the anchor of its current index.
     void MoveToSlot(InitialObjectItem& item);
 

@@ -1,16 +1,44 @@
 #include "game/level/UIGameMain_FrameItem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/core/EventManager.h"
 #include "game/screens/ThemeManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace GameMain::Runtime {
 
 HEAP_COMPONENT_NAMED(UIGameMain_FrameItem, "UIGameMain_FrameItem");
+
+namespace {
+
+// Share of the slot picture's smaller side an item spans: room for the picture's rim.
+constexpr float kItemFill = 0.9f;
+
+// The camera that draws `c`'s canvas, or null when it draws as an overlay.
+eng::Camera* DrawingCamera(const eng::Component& c) {
+    eng::Canvas* canvas = c.gameObject()->GetComponentInParent<eng::Canvas>();
+    eng::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+    if (!root || root->renderMode != eng::RenderMode::ScreenSpaceCamera) return nullptr;
+    return root->worldCamera.Get();
+}
+
+// The slot picture's rectangle (the slot's own without one), or null outside a UI layout.
+const eng::RectTransform* PictureRect(const UIGameMain_FrameItem& slot) {
+    if (const eng::Image* image = slot.Img_Plus.Get())
+        if (const auto* rect = image->gameObject()->GetComponent<eng::RectTransform>()) return rect;
+    return slot.gameObject()->GetComponent<eng::RectTransform>();
+}
+
+}  // namespace
 
 void UIGameMain_FrameItem::Awake() {
     if (eng::Transform* plus = transform().Find("Plus")) Img_Plus = plus->gameObject()->GetComponent<eng::Image>();
@@ -27,8 +55,34 @@ void UIGameMain_FrameItem::OnDestroy() {
 }
 
 eng::Vec3 UIGameMain_FrameItem::GoPos() const {
-    if (const eng::Transform* anchor = Tran_GoPos.Get()) return anchor->position();
-    return transform().position();
+    const eng::Transform* anchor = Tran_GoPos.Get();
+    const eng::Vec3 own = anchor ? anchor->position() : transform().position();
+    const eng::Camera* camera = DrawingCamera(*this);
+    const eng::RectTransform* picture = PictureRect(*this);
+    if (!camera || !picture) return own;
+    eng::Vec3 corners[4];
+    picture->GetWorldCorners(corners);
+    const eng::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    const eng::Vec3 onScreen = camera->WorldToScreenPoint(centre);
+    const float depth = camera->WorldToScreenPoint(own).z;
+    if (depth <= camera->nearClipPlane()) return own;
+    return camera->ScreenToWorldPoint({onScreen.x, onScreen.y, depth});
+}
+
+float UIGameMain_FrameItem::ItemSpan() const {
+    const eng::Camera* camera = DrawingCamera(*this);
+    const eng::RectTransform* picture = PictureRect(*this);
+    if (!camera || !picture) return 0.0f;
+    eng::Vec3 corners[4];
+    picture->GetWorldCorners(corners);
+    const eng::Vec3 bottomLeft = camera->WorldToScreenPoint(corners[0]);
+    const eng::Vec3 topRight = camera->WorldToScreenPoint(corners[2]);
+    const float pixels = kItemFill * std::min(std::abs(topRight.x - bottomLeft.x), std::abs(topRight.y - bottomLeft.y));
+    const float depth = camera->WorldToScreenPoint(GoPos()).z;
+    if (pixels <= 0.0f || depth <= camera->nearClipPlane()) return 0.0f;
+    const eng::Vec3 from = camera->ScreenToWorldPoint({bottomLeft.x, bottomLeft.y, depth});
+    const eng::Vec3 to = camera->ScreenToWorldPoint({bottomLeft.x + pixels, bottomLeft.y, depth});
+    return glm::length(to - from);
 }
 
 void UIGameMain_FrameItem::OnOpen() {

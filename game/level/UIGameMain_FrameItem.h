@@ -18,8 +18,14 @@ class EventManager;
 class UIGameMain_FrameItem : public eng::Component {
 public:
     // --- place ---
-    // World position of the anchor (the slot's own position when the layout has no "GoPos").
+    // World position of the anchor (the slot's own position when the layout has no "GoPos"). On a
+    // camera-drawn canvas it lies on the camera's ray through the slot picture's centre, at the
+    // anchor's depth: the anchor stands in front of the canvas, so its own place would drift off
+    // the slot on screen.
     eng::Vec3 GoPos() const;
+    // World length an item resting at GoPos spans to fit the slot picture on screen (about 110 of
+    // the picture's 122 layout units); 0 when the slot is not drawn by a camera.
+    float ItemSpan() const;
 
     // --- look ---
     // Paints the slot picture with the current theme's slot; also runs on every theme change.
