@@ -2,6 +2,11 @@
 
 #include "LevelFixture.h"
 #include "game/screens/ThemeManager.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace GameMain::Runtime::Testing {
 namespace {
@@ -30,6 +35,43 @@ struct MergeCounter {
 };
 
 using Tray = LevelFixture;
+
+TEST_F(Tray, AnAnchorInFrontOfACameraDrawnCanvasStaysOnItsSlotOnScreenAndTheItemFitsTheSlot) {
+    eng::Screen::SetSize(1080, 1920);
+    eng::SceneObject* cameraObject = eng::SceneObject::Create("Cam");
+    auto* camera = cameraObject->AddComponent<eng::Camera>();
+    eng::SceneObject* canvasObject = eng::SceneObject::Create("Canvas");
+    canvasObject->AddComponent<eng::RectTransform>()->SetSizeDelta({1080, 1920});
+    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
+    canvas->renderMode = eng::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = camera;
+    canvas->planeDistance = 13;
+    canvas->UpdatePlacement();
+    eng::SceneObject* slotObject = eng::SceneObject::Create("Slot", &canvasObject->transform());
+    auto* slotRect = slotObject->AddComponent<eng::RectTransform>();
+    slotRect->SetSizeDelta({122, 140});
+    slotRect->SetAnchoredPosition({-398, -400});
+    eng::SceneObject* plus = eng::SceneObject::Create("Plus", &slotObject->transform());
+    plus->AddComponent<eng::RectTransform>()->SetSizeDelta({122, 140});
+    plus->AddComponent<eng::Image>();
+    eng::SceneObject* anchor = eng::SceneObject::Create("GoPos", &slotObject->transform());
+    anchor->AddComponent<eng::RectTransform>();
+    anchor->transform().SetLocalPosition({0, 4, -100});
+    auto* slot = slotObject->AddComponent<UIGameMain_FrameItem>();
+
+    eng::Vec3 corners[4];
+    plus->GetComponent<eng::RectTransform>()->GetWorldCorners(corners);
+    const eng::Vec3 centre = camera->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+    const eng::Vec3 at = camera->WorldToScreenPoint(slot->GoPos());
+    EXPECT_NEAR(at.x, centre.x, 0.5f);
+    EXPECT_NEAR(at.y, centre.y, 0.5f);
+    EXPECT_NEAR(at.z, camera->WorldToScreenPoint(anchor->transform().position()).z, 1e-3f);
+    // 110 of the picture's 122 units across, measured on screen at the anchor's depth.
+    const float slotPixels = camera->WorldToScreenPoint(corners[3]).x - camera->WorldToScreenPoint(corners[0]).x;
+    const eng::Vec3 right = camera->transform().right() * slot->ItemSpan();
+    const float itemPixels = camera->WorldToScreenPoint(slot->GoPos() + right).x - at.x;
+    EXPECT_NEAR(itemPixels, 0.9f * slotPixels, 0.5f);
+}
 
 TEST_F(Tray, TheFirstItemGoesToSlotZeroAlone) {
     InitialObjectItem* a = Item("A");
