@@ -3,7 +3,10 @@
 #include "game/board/CameraManager.h"
 #include "game/flow/GameMain.h"
 #include "game/flow/GameScene.h"
+#include "framework/UIBase.h"
 #include "framework/UIManager.h"
+#include "game/data/EverydayLoginAwardItem.h"
+#include "game/data/ValueData.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
@@ -104,6 +107,45 @@ TEST_F(SceneFixture, AMissingTableFailsTheSceneLoadWithTheReasonAndLeavesNothing
     EXPECT_FALSE(GameMain::Runtime::LoadMainScene(*world, error));
     EXPECT_NE(error.find("AssetsData/AssetsDataRandomRewards"), std::string::npos) << error;
     EXPECT_TRUE(world->roots().empty());
+}
+
+// A panel class of the test's own, registered as pausing like the game's pausing panels.
+class PausingPanel : public Qel::UIBase {};
+
+TEST_F(SceneFixture, StartUpCapsTheFrameRateAndCreditsTheLoginTaskOfTheStoredDay) {
+    std::string error;
+    eng::Log::Capture log;
+    ASSERT_TRUE(GameMain::Runtime::LoadMainScene(*world, error)) << error;
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "限制刷新率：60"));
+    using GameMain::Runtime::TaskType;
+    using GameMain::Runtime::ValueData;
+    EXPECT_EQ(ValueData::GetCurDayRewardItem(TaskType::Login).curCount(), 1);
+    EXPECT_TRUE(Game::IsGameWin);
+    EXPECT_EQ(Game::Instance()->gameState.Var(), GameMain::Runtime::GameState::GameSelected);
+}
+
+TEST_F(SceneFixture, APausingPanelAnnouncedTwiceNeedsTwoClosesBeforeTheGameRunsAgain) {
+    std::string error;
+    eng::Log::Capture quiet;
+    ASSERT_TRUE(GameMain::Runtime::LoadMainScene(*world, error)) << error;
+    Game* game = Game::Instance();
+    eng::SceneObject* holder = eng::SceneObject::Create("PausingPanel");
+    auto* panel = holder->AddComponent<PausingPanel>();
+    auto* other = eng::SceneObject::Create("OtherPanel")->AddComponent<Qel::UIBase>();
+    Game::AddGamePauseUI(panel);
+    Game::AddGamePauseUI(panel);  // a type is listed once
+
+    game->ChangeUnderwy();
+    game->OpenUIArges(other);  // not a pausing type
+    EXPECT_EQ(game->gameState.Var(), GameMain::Runtime::GameState::Underway);
+    game->OpenUIArges(panel);
+    game->OpenUIArges(panel);
+    EXPECT_EQ(game->gameState.Var(), GameMain::Runtime::GameState::Pause);
+    game->CloseUIArges(panel);
+    EXPECT_EQ(game->gameState.Var(), GameMain::Runtime::GameState::Pause);
+    game->CloseUIArges(panel);
+    EXPECT_EQ(game->gameState.Var(), GameMain::Runtime::GameState::Underway);
+    Game::GamePauseUIType.clear();
 }
 
 }  // namespace
