@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/DemoScene.h"
 #include "platform/render/GlesRenderDevice.h"
+#include "platform/render/Offscreen.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
@@ -33,21 +34,13 @@ DemoPopup* BuildPanelDemo(eng::World& world) {
 
 bool RenderPanelDemoPicture(const std::string& path, int width, int height, SystemLanguage language,
                             std::string& error) {
-    eng::Window::ChooseHeadlessVideoDriver();
-    eng::WindowOptions options;
-    options.width = width;
-    options.height = height;
-    options.hidden = true;
-    options.vsync = false;
-    std::unique_ptr<eng::Window> window = eng::Window::Open(options, error);
-    if (!window) return false;
-    std::unique_ptr<eng::GlesRenderDevice> device = eng::GlesRenderDevice::Create(*window, error);
-    if (!device) return false;
+    eng::Offscreen target;
+    if (!eng::Offscreen::Open(width, height, target, error)) return false;
+    std::unique_ptr<eng::GlesRenderDevice> device = std::move(target.device);
 
     bool ok = false;
     {
         eng::World world;
-        eng::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
         eng::RegisterRenderModule();
         RegisterFrameworkComponents();
         world.AddSystem<eng::EventSystem>();

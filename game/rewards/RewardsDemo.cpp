@@ -25,6 +25,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlesRenderDevice.h"
+#include "platform/render/Offscreen.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -79,16 +80,9 @@ bool Show(eng::World& world, const std::string& which) {
 
 bool RenderRewardsDemoPicture(const std::string& path, int width, int height, const std::string& which,
                               std::string& error) {
-    eng::Window::ChooseHeadlessVideoDriver();
-    eng::WindowOptions options;
-    options.width = width;
-    options.height = height;
-    options.hidden = true;
-    options.vsync = false;
-    std::unique_ptr<eng::Window> window = eng::Window::Open(options, error);
-    if (!window) return false;
-    std::unique_ptr<eng::GlesRenderDevice> device = eng::GlesRenderDevice::Create(*window, error);
-    if (!device) return false;
+    eng::Offscreen target;
+    if (!eng::Offscreen::Open(width, height, target, error)) return false;
+    std::unique_ptr<eng::GlesRenderDevice> device = std::move(target.device);
 
     std::unique_ptr<eng::PrefStore> store = eng::PrefStore::OpenInMemory();
     eng::PrefStore* previous = eng::Prefs::Store();
@@ -96,7 +90,6 @@ bool RenderRewardsDemoPicture(const std::string& path, int width, int height, co
     bool ok = false;
     {
         eng::World world;
-        eng::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
         eng::RegisterRenderModule();
         eng::RegisterMeshLoader();
         Qel::RegisterFrameworkComponents();

@@ -6,6 +6,7 @@
 #include "platform/mesh/MeshBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlesRenderDevice.h"
+#include "platform/render/Offscreen.h"
 #include "platform/render/Highlighter.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -89,18 +90,10 @@ void BuildRenderDemo(World&) {
 }
 
 bool RenderDemoPicture(const std::string& path, int width, int height, std::string& error) {
-    Window::ChooseHeadlessVideoDriver();
-    WindowOptions options;
-    options.width = width;
-    options.height = height;
-    options.hidden = true;
-    options.vsync = false;
-    std::unique_ptr<Window> window = Window::Open(options, error);
-    if (!window) return false;
-    std::unique_ptr<GlesRenderDevice> device = GlesRenderDevice::Create(*window, error);
-    if (!device) return false;
+    Offscreen target;
+    if (!Offscreen::Open(width, height, target, error)) return false;
+    std::unique_ptr<GlesRenderDevice> device = std::move(target.device);
     World world;
-    Screen::SetSize(window->drawableWidth(), window->drawableHeight());
     RenderSystem* render = world.AddSystem<RenderSystem>(std::move(device));
     BuildRenderDemo(world);
     world.StepFrames(8, 1.0f / 60.0f);

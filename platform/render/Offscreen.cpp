@@ -1,0 +1,25 @@
+#include "platform/render/Offscreen.h"
+
+#include "platform/core/Time.h"
+
+namespace eng {
+
+bool Offscreen::Open(int width, int height, Offscreen& out, std::string& error) {
+    Window::ChooseHeadlessVideoDriver();
+    WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.vsync = false;
+    out.window = Window::Open(options, error);
+    if (!out.window) return false;
+    out.device = GlesRenderDevice::Create(*out.window, error);
+    if (!out.device) {
+        out.window.reset();
+        return false;
+    }
+    Screen::SetSize(out.window->drawableWidth(), out.window->drawableHeight());
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,20 @@
+#pragma once
+// A hidden window with a GL ES renderer for pictures taken without a display (demos, picture
+// tests, tools): the headless video driver is chosen, the screen size set to the drawable size.
+#include <memory>
+#include <string>
+
+#include "platform/render/GlesRenderDevice.h"
+#include "platform/render/Window.h"
+
+namespace eng {
+
+struct Offscreen {
+    std::unique_ptr<Window> window;          // keep it until the device and the world are gone
+    std::unique_ptr<GlesRenderDevice> device;  // hand it to a RenderSystem
+
+    // Opens one of `width` x `height` pixels. False and `error` when no GL ES context can be had.
+    static bool Open(int width, int height, Offscreen& out, std::string& error);
+};
+
+}  // namespace eng
