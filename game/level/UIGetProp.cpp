@@ -23,13 +23,6 @@ HEAP_COMPONENT(UIGetProp);
 
 namespace {
 
-// STAND-IN until GameMain has AddGamePauseUI: registers `panel` as pausing once it does, and
-// does nothing before. Replace with `GameMain::AddGamePauseUI(panel)`.
-template <class Game>
-void AddGamePauseUI(Qel::UIBase* panel) {
-    if constexpr (requires { Game::AddGamePauseUI(panel); }) Game::AddGamePauseUI(panel);
-}
-
 eng::CanvasGroup* GroupOn(const eng::Ref<eng::Button>& button) {
     eng::Button* b = button.Get();
     if (!b) return nullptr;
@@ -62,7 +55,7 @@ void UIGetProp::Init() {
     QuitCG = GroupOn(Btn_Close);
     GoldGet = GroupOn(Btn_Gold);
     if (eng::Text* price = Text_GetProp.Get()) price->text = std::to_string(GetAddNum);
-    AddGamePauseUI<GameMain>(this);
+    GameMain::AddGamePauseUI(this);
     mPropType = RewardType::empty;
     eng::Ref<UIGetProp> self = ref<UIGetProp>();
     auto bind = [&self](const eng::Ref<eng::Button>& button, void (UIGetProp::*handler)()) {

@@ -12,27 +12,6 @@ namespace GameMain::Runtime {
 
 HEAP_COMPONENT(UILevelMenu);
 
-namespace {
-
-// STAND-IN until GameMain has AddGamePauseUI: registers `panel` as pausing once it does, and
-// does nothing before. Replace with `GameMain::AddGamePauseUI(panel)`.
-template <class Game>
-void AddGamePauseUI(Qel::UIBase* panel) {
-    if constexpr (requires { Game::AddGamePauseUI(panel); }) Game::AddGamePauseUI(panel);
-}
-
-// STAND-IN until GameMain has ResetGameLevel: restarts the level once it does, and only logs
-// before. Replace with `game.ResetGameLevel()`.
-template <class Game>
-void ResetGameLevel(Game& game) {
-    if constexpr (requires { game.ResetGameLevel(); })
-        game.ResetGameLevel();
-    else
-        eng::Log::Warning("UILevelMenu: GameMain has no ResetGameLevel yet; the level is not restarted");
-}
-
-}  // namespace
-
 void UILevelMenu::Reflect(eng::Reflector& r) {
     Qel::UIBase::Reflect(r);
     r.Ref("Btn_Continue", &UILevelMenu::Btn_Continue);
@@ -55,7 +34,7 @@ void UILevelMenu::Init() {
     bind(Btn_Theme, &UILevelMenu::OnThemeClick);
     bind(Btn_Home, &UILevelMenu::OnHomeClick);
     bind(Btn_Close, &UILevelMenu::OnCLoseClick);
-    AddGamePauseUI<GameMain>(this);
+    GameMain::AddGamePauseUI(this);
 }
 
 void UILevelMenu::OnContinueClick() { Qel::UIManager::Instance().CloseCanvas(this); }
@@ -75,7 +54,7 @@ void UILevelMenu::OnResetClick() {
     ads->ShowIntersitial(
         [self] {
             if (UILevelMenu* panel = self.Get()) Qel::UIManager::Instance().CloseCanvas(panel);
-            if (GameMain* game = GameMain::Instance()) ResetGameLevel(*game);
+            if (GameMain* game = GameMain::Instance()) game->ResetGameLevel();
         },
         nullptr);
 }

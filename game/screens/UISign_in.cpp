@@ -21,13 +21,6 @@ HEAP_COMPONENT(UISign_in);
 
 namespace {
 
-// STAND-IN until GameMain has AddGamePauseUI: registers `panel` as pausing once it does, and
-// does nothing before. Replace with `GameMain::AddGamePauseUI(panel)`.
-template <class Game>
-void AddGamePauseUI(Qel::UIBase* panel) {
-    if constexpr (requires { Game::AddGamePauseUI(panel); }) Game::AddGamePauseUI(panel);
-}
-
 constexpr std::array<std::pair<const char*, TaskType>, kTaskTypeCount> kRows{{
     {"Login_SignInItem", TaskType::Login},
     {"Win_SignInItem", TaskType::Win},
@@ -50,7 +43,7 @@ void UISign_in::Reflect(eng::Reflector& r) {
 
 void UISign_in::Init() {
     Qel::UIBase::Init();
-    AddGamePauseUI<GameMain>(this);
+    GameMain::AddGamePauseUI(this);
     eng::Ref<UISign_in> self = ref<UISign_in>();
     Qel::AudioExtend::AddButtonEvent(Btn_Close.Get(), [self] {
         if (UISign_in* panel = self.Get()) panel->OnCloseClick();

@@ -25,13 +25,6 @@ HEAP_COMPONENT(UITheme);
 
 namespace {
 
-// STAND-IN until GameMain has AddGamePauseUI: registers `panel` as pausing once it does, and
-// does nothing before. Replace with `GameMain::AddGamePauseUI(panel)`.
-template <class Game>
-void AddGamePauseUI(Qel::UIBase* panel) {
-    if constexpr (requires { Game::AddGamePauseUI(panel); }) Game::AddGamePauseUI(panel);
-}
-
 bool Unlocked(ThemeType type) {
     for (int value : ValueData::HavaAccessTheme())
         if (value == static_cast<int>(type)) return true;
@@ -63,7 +56,7 @@ void UITheme::Init() {
     Qel::UIBase::Init();
     if (eng::Button* close = Btn_PlayADClose.Get()) TCAdClose = ComponentExtend::GetOrAddComponent<Qel::TweenerCanvasGroup>(close);
     CrateTheme();
-    AddGamePauseUI<GameMain>(this);
+    GameMain::AddGamePauseUI(this);
     eng::Ref<UITheme> self = ref<UITheme>();
     auto bind = [&self](const eng::Ref<eng::Button>& button, void (UITheme::*handler)()) {
         Qel::AudioExtend::AddButtonEvent(button.Get(), [self, handler] {
