@@ -5,6 +5,7 @@
 #include "BoardFixture.h"
 #include "platform/core/Screen.h"
 #include "platform/render/GlesRenderDevice.h"
+#include "platform/render/Offscreen.h"
 #include "platform/render/Window.h"
 
 namespace board_test {
@@ -19,17 +20,10 @@ std::string GeneratedResources() {
 TEST(BoardPicture, DrawsLevelTenAndALiftedOutlinedItemToPng) {
     if (!std::filesystem::exists(GeneratedResources() + "/Themes/Fantastic/background.png"))
         GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
-    eng::Window::ChooseHeadlessVideoDriver();
-    eng::WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.hidden = true;
-    options.vsync = false;
     std::string error;
-    std::unique_ptr<eng::Window> window = eng::Window::Open(options, error);
-    if (!window) GTEST_SKIP() << "no window: " << error;
-    std::unique_ptr<eng::GlesRenderDevice> device = eng::GlesRenderDevice::Create(*window, error);
-    if (!device) GTEST_SKIP() << "no GL ES context: " << error;
+    eng::Offscreen target;
+    if (!eng::Offscreen::Open(540, 960, target, error)) GTEST_SKIP() << "no GL ES context: " << error;
+    std::unique_ptr<eng::GlesRenderDevice> device = std::move(target.device);
 
     auto store = eng::PrefStore::OpenInMemory();
     eng::Prefs::Install(store.get());
@@ -40,7 +34,7 @@ TEST(BoardPicture, DrawsLevelTenAndALiftedOutlinedItemToPng) {
     Qel::QelData::SetNewHandStr("[]");
     {
         eng::World world;
-        eng::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+        eng::Screen::SetSize(target.window->drawableWidth(), target.window->drawableHeight());
         world.AddSystem<eng::InputSystem>();
         world.AddSystem<eng::TweenSystem>();
         world.AddSystem<eng::EventSystem>();

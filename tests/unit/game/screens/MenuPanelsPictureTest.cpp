@@ -25,6 +25,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/GlesRenderDevice.h"
+#include "platform/render/Offscreen.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -38,17 +39,10 @@ namespace {
 
 // Opens a hidden window, runs `show` over the scene, lets 1.5 s pass and writes the frame.
 void Picture(const std::string& name, const std::function<void()>& show) {
-    eng::Window::ChooseHeadlessVideoDriver();
-    eng::WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.hidden = true;
-    options.vsync = false;
     std::string error;
-    std::unique_ptr<eng::Window> window = eng::Window::Open(options, error);
-    if (!window) GTEST_SKIP() << "no window: " << error;
-    std::unique_ptr<eng::GlesRenderDevice> device = eng::GlesRenderDevice::Create(*window, error);
-    if (!device) GTEST_SKIP() << "no GL ES context: " << error;
+    eng::Offscreen target;
+    if (!eng::Offscreen::Open(540, 960, target, error)) GTEST_SKIP() << "no GL ES context: " << error;
+    std::unique_ptr<eng::GlesRenderDevice> device = std::move(target.device);
 
     auto store = eng::PrefStore::OpenInMemory();
     eng::Prefs::Install(store.get());
@@ -62,7 +56,7 @@ void Picture(const std::string& name, const std::function<void()>& show) {
     bool ok = false;
     {
         eng::World world;
-        eng::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+        eng::Screen::SetSize(target.window->drawableWidth(), target.window->drawableHeight());
         eng::RegisterRenderModule();
         eng::RegisterMeshLoader();
         Qel::RegisterFrameworkComponents();
