@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/Autoplay.h"
+#include "app/BenchCommand.h"
 #include "app/BoardDriveCommands.h"
 #include "app/DriveCommands.h"
 #include "app/DriveProtocol.h"
@@ -64,6 +66,7 @@ int RunLoop(Session& session) {
 int Run(int argc, char** argv) {
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
+    if (!options.bench.empty()) return RunBenchCommand(options);
 
     Session session(options);
     std::string error;
@@ -81,7 +84,8 @@ int Run(int argc, char** argv) {
         std::cerr << "heaptrio: " << error << '\n';
         return 2;
     }
-    return options.drive ? RunDrive(session) : RunLoop(session);
+    if (options.drive) return RunDrive(session);
+    return options.autoplay ? RunAutoplay(session) : RunLoop(session);
 }
 
 }  // namespace app

@@ -6,6 +6,13 @@
 #include "game/core/EventManager.h"
 #include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"
+#include "game/level/UIGameMain.h"
+#include "game/level/UIGameMain_Frame.h"
+#include "framework/UIBase.h"
+#include "framework/UIManager.h"
+#include "platform/ui/Text.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -92,6 +99,54 @@ json DescribeBoard(Session&) {
         items.push_back(std::move(entry));
     }
     return {{"live", board.AllObjectItems.size()}, {"residue", board.ResidueItem.size()}, {"residueItems", items}};
+}
+
+json DescribeGame(Session&) {
+    using GameMain::Runtime::UIGameMain;
+    using GameMain::Runtime::UIGameMain_Frame;
+    json game = json::object();
+    if (Game* main = eng::Scene::FindObjectOfType<Game>())
+        game["gameState"] = static_cast<int>(main->gameState.Var());
+
+    // Panels straight under the panel root; inactive instances are closed ones kept for reuse.
+    json panels = json::array();
+    eng::Transform& root = Qel::UIManager::Instance().CanvasTransform();
+    for (int i = 0; i < root.childCount(); ++i) {
+        eng::Transform* child = root.GetChild(i);
+        Qel::UIBase* panel = child ? child->gameObject()->GetComponent<Qel::UIBase>() : nullptr;
+        if (!panel || !child->gameObject()->activeSelf()) continue;
+        panels.push_back({{"name", child->gameObject()->name()}, {"open", panel->isOpen}, {"popup", panel->isPopup}});
+    }
+    game["panels"] = panels;
+
+    UIGameMain* screen = eng::Scene::FindObjectOfType<UIGameMain>();
+    if (screen && screen->isOpen) {
+        json tray = json::array();
+        if (screen->mFrame)
+            for (const auto& item : screen->mFrame->Items())
+                if (item) tray.push_back(item->ModelName());
+        game["level"] = {{"tray", tray},
+                         {"countdown", screen->CountDown},
+                         {"timeText", screen->Text_Time ? screen->Text_Time->text : ""},
+                         {"score", screen->TempScore},
+                         {"combo", screen->Combo},
+                         {"comboCountdown", screen->ComboCountdown},
+                         {"rewardBar", screen->RewardCurPro}};
+    }
+
+    // The stored values read straight from the store: the accessors raise notifications.
+    using V = GameMain::Runtime::ValueData;
+    json stored = json::object();
+    for (std::string_view key : {V::kPropTimeKey, V::kPropRefreshPosKey, V::kPropExplodeKey, V::kPromptEvaluationKey,
+                                 V::kCurrentGameCountKey, V::kCurrentLevelScoreKey, V::kMaxScoreKey})
+        stored[std::string(key)] = eng::Prefs::GetInt(key, 0);
+    stored[std::string(V::kCurrentMaxLevelKey)] = eng::Prefs::GetInt(V::kCurrentMaxLevelKey, 1);
+    stored[std::string(V::kCurrentSelectedLevelKey)] = eng::Prefs::GetInt(V::kCurrentSelectedLevelKey, 1);
+    stored[std::string(V::kGoldKey)] = eng::Prefs::GetFloat(V::kGoldKey, 0.0f);
+    stored[std::string(V::kCurrentThemeKey)] = eng::Prefs::GetString(V::kCurrentThemeKey, "Fantastic");
+    stored[std::string(V::kHavaAccessThemeKey)] = eng::Prefs::GetString(V::kHavaAccessThemeKey, "");
+    game["stored"] = stored;
+    return game;
 }
 
 void RegisterBoardCommands(DriveProtocol& drive, Session& session) {

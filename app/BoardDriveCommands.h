@@ -14,4 +14,10 @@ void RegisterBoardCommands(DriveProtocol& drive, Session& session);
 // [{"index", "kind", "x", "y"}] in screen pixels, origin bottom left}; {} without a main scene.
 nlohmann::json DescribeBoard(Session& session);
 
+// The game's side of the state answer: "gameState" (0 select, 1 underway, 2 pause, 3 over),
+// "panels" (each active panel's name, open, popup), "level" while the level screen is open
+// (tray kinds in order, countdown, its text, score shown, combo, combo window, reward bar) and
+// "stored" (the player's stored values, read without raising notifications).
+nlohmann::json DescribeGame(Session& session);
+
 }  // namespace app

@@ -75,6 +75,7 @@ json DescribeState(Session& session) {
                {"time", eng::Time::timeAsDouble()},
                {"timeScale", eng::Time::timeScale()}};
     state["board"] = DescribeBoard(session);
+    state.update(DescribeGame(session));
     return state;
 }
 

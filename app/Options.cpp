@@ -18,6 +18,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this path");
     cli.add_option("--ads", options.ads,
                    "Ad behaviour as JSON over the data folder's ads.json, e.g. {\"fillRate\":0,\"neverInitialize\":true}");
+    cli.add_option("--resources", options.resources, "A resource folder searched before the built-in ones");
+    cli.add_flag("--autoplay", options.autoplay, "Play by itself through the input path, one line per level");
+    cli.add_option("--levels", options.levels, "With --autoplay: stop after this many levels")->check(CLI::PositiveNumber);
+    cli.add_option("--bench", options.bench, "Run a named benchmark and print its figures (--bench list names them)");
     cli.add_option("--demo", options.demo, "Show a named demo scene instead of the game");
     try {
         cli.parse(argc, argv);

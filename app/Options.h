@@ -19,6 +19,10 @@ struct Options {
     std::string screenshot;               // write a PNG of the last frame here
     std::string demo;                     // a named demo scene instead of the game
     std::string ads;                      // ad behaviour changes as a JSON object, over ads.json
+    std::string resources;                // a resource folder searched before the built-in ones
+    bool autoplay = false;                // the game plays itself through the input path
+    std::optional<int> levels;            // autoplay: stop after this many levels
+    std::string bench;                    // run the named benchmark instead of the game
 };
 
 // Parses argv. Returns the exit code to leave with when parsing ends the run (--help, an

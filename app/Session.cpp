@@ -48,6 +48,7 @@ bool Session::Start(std::string& error) {
     eng::Prefs::Install(store_.get());
     eng::Log::OpenFile((folder / "heaptrio.log").string());
 
+    if (!options_.resources.empty()) eng::Resources::AddRoot(options_.resources);
     eng::Resources::AddRoot(HEAP_RESOURCE_DIR);
     eng::Resources::AddRoot(HEAP_GENERATED_RESOURCE_DIR);
     if (options_.seed) eng::Random::InitState(*options_.seed);
