@@ -15,6 +15,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 
 namespace app {
@@ -95,6 +96,12 @@ json DescribeBoard(Session&) {
             const eng::Vec3 s = camera->WorldToScreenPoint(item->transform().position());
             entry["x"] = s.x;
             entry["y"] = s.y;
+            // Whether a tap there picks this item, or another lying over it.
+            eng::RaycastHit hit;
+            const eng::Ray ray = camera->ScreenPointToRay(eng::Vec3(s.x, s.y, 0.0f));
+            entry["top"] = eng::Physics::Raycast(ray, hit, InitialObjectManager::kPickDistance,
+                                                 InitialObjectManager::kItemLayerMask) &&
+                           hit.gameObject() == item->gameObject();
         }
         items.push_back(std::move(entry));
     }

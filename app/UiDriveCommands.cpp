@@ -29,17 +29,32 @@ bool IsInside(eng::SceneObject* object, eng::SceneObject* ancestor) {
     return false;
 }
 
-// The object at a scene path ("Canvas/Panel/Btn_Close"), active or not.
+// Every object at a scene path ("Canvas/Panel/Btn_Close"): popup copies share their names.
+void CollectPath(eng::Transform& at, std::string_view rest, std::vector<eng::SceneObject*>& found) {
+    if (rest.empty()) {
+        found.push_back(at.gameObject());
+        return;
+    }
+    const size_t slash = rest.find('/');
+    const std::string_view name = rest.substr(0, slash);
+    const std::string_view next = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    for (int i = 0; i < at.childCount(); ++i) {
+        eng::Transform* child = at.GetChild(i);
+        if (child && child->gameObject()->name() == name) CollectPath(*child, next, found);
+    }
+}
+
+// The object at a scene path, the active one where copies share it; inactive when none is.
 eng::SceneObject* FindByPath(const std::string& path) {
     const size_t slash = path.find('/');
     const std::string rootName = path.substr(0, slash);
-    const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
-    for (const auto& root : eng::World::Active()->roots()) {
-        if (root->isDestroyed() || root->name() != rootName) continue;
-        if (rest.empty()) return root.get();
-        if (eng::Transform* t = root->transform().Find(rest)) return t->gameObject();
-    }
-    return nullptr;
+    const std::string_view rest = slash == std::string::npos ? std::string_view{} : std::string_view(path).substr(slash + 1);
+    std::vector<eng::SceneObject*> found;
+    for (const auto& root : eng::World::Active()->roots())
+        if (!root->isDestroyed() && root->name() == rootName) CollectPath(root->transform(), rest, found);
+    for (eng::SceneObject* object : found)
+        if (object->activeInHierarchy()) return object;
+    return found.empty() ? nullptr : found.front();
 }
 
 eng::SceneObject* FindActive(const std::string& path) {
