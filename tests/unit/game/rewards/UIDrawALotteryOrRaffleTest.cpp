@@ -4,7 +4,9 @@
 
 #include "RewardsFixture.h"
 #include "framework/UIManager.h"
+#include "game/level/UIGetProp.h"
 #include "game/rewards/GetGoldPanel.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -95,6 +97,20 @@ TEST_F(PrizeWheel, ACoinRewardGoesToTheGoldClaimWhoseCloseClosesTheWheelForItsOp
     Step(1.0f);
     EXPECT_FALSE(wheel->isOpen);
     EXPECT_TRUE(openerCalled);
+}
+
+TEST_F(PrizeWheel, APropRewardOpensThePropOfferAboveTheWheelWhereATapReachesIt) {
+    std::string rows;
+    for (int i = 0; i < 12; ++i) rows += (i ? "," : "") + std::string(R"({"rewardType": "propTime", "value": 1, "weight": 0})");
+    Build(QuickAds(), {{"AssetDataDailConfig.json", "{\"list\": [" + rows + "]}"}});
+    UIDrawALotteryOrRaffle* wheel = Open(1);
+    Step(5.1f);
+    auto* offer = eng::Scene::FindObjectOfType<UIGetProp>();
+    ASSERT_TRUE(offer && offer->isOpen);
+    Tap(offer->Btn_Close.Get());
+    Step(1.0f);
+    EXPECT_FALSE(offer->isOpen) << "the wheel's mask took the tap";
+    EXPECT_FALSE(wheel->isOpen);
 }
 
 TEST_F(PrizeWheel, SlotsAndRewardsThatDoNotMatchLogAConfigErrorAndTheWheelLetsThePlayerOn) {
