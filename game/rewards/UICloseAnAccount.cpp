@@ -160,14 +160,7 @@ void UICloseAnAccount::OnNextClick() {
         goOn();
         return;
     }
-    AskAd(false, goOn,
-          [self] {
-              if (UICloseAnAccount* panel = self.Get()) {
-                  if (eng::Button* b = panel->Btn_More.Get()) b->interactable = true;
-                  if (eng::Button* b = panel->Btn_NextLevel.Get()) b->interactable = true;
-              }
-          },
-          goOn);
+    AskAd(false, goOn, goOn, goOn);
 }
 
 void UICloseAnAccount::OnMoreClick() {
@@ -212,12 +205,7 @@ void UICloseAnAccount::OnResetClick() {
     auto retry = [self] {
         if (UICloseAnAccount* panel = self.Get()) panel->ResetGame();
     };
-    AskAd(false, retry,
-          [self] {
-              if (UICloseAnAccount* panel = self.Get())
-                  if (eng::Button* b = panel->Btn_Reset.Get()) b->interactable = true;
-          },
-          retry);
+    AskAd(false, retry, retry, retry);
 }
 
 int UICloseAnAccount::CaculateMultiple() {

@@ -5,10 +5,12 @@
 // next level. A lost level offers a retry, or a rewarded video that pays the base reward and
 // retries. From level 3 on the next level and the retry stand behind an interstitial.
 //
-// Each path makes the buttons unusable at its first press; a failed ad gives them back. When the
-// ad service never answers (the ads SDK has not initialised, so the request was dropped), the
-// panel waits kNoAnswerSeconds and then goes on without the interstitial, or gives the buttons
-// back after a video request, so the player is never held here.
+// Each path makes the buttons unusable at its first press; a failed video gives them back. An
+// interstitial that cannot be shown (none loaded, the show failed) lets the player on without
+// it: with no fill the panel would otherwise never let anyone past level 3. When the ad service
+// never answers (the ads SDK has not initialised, so the request was dropped), the panel waits
+// kNoAnswerSeconds and then goes on the same way, or gives the buttons back after a video
+// request, so the player is never held here.
 #include <functional>
 #include <memory>
 #include <vector>

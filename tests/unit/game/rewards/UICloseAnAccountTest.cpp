@@ -59,16 +59,27 @@ TEST_F(ResultPanel, NextOnLevelsOneAndTwoPaysTheBaseRewardAfterTheFlightWithNoAd
     }
 }
 
-TEST_F(ResultPanel, NextFromLevelThreeWithNoInterstitialStaysOpenWithMoreAndNextUsableAndPaysNothing) {
+TEST_F(ResultPanel, NextFromLevelThreeWithNoInterstitialGoesOnWithoutOneAndPaysTheBaseReward) {
     Build(QuickAds(0.0f));
     UICloseAnAccount* panel = Open(true, 3);
     Tap(panel->Btn_NextLevel.Get());
+    EXPECT_FALSE(sdk_->IsShowing());
     Step(2.0f);
-    EXPECT_TRUE(panel->isOpen);
-    EXPECT_TRUE(Usable(panel->Btn_More));
-    EXPECT_TRUE(Usable(panel->Btn_NextLevel));
-    EXPECT_EQ(ValueData::gold(), 0);
-    EXPECT_FALSE(WheelOpen());
+    EXPECT_FALSE(panel->isOpen) << "with no fill the player would never get past level 3";
+    EXPECT_EQ(ValueData::gold(), kBase);
+    EXPECT_TRUE(WheelOpen());
+}
+
+TEST_F(ResultPanel, AnInterstitialThatFailsToShowLetsThePlayerOnToo) {
+    eng::AdsSettings failing = QuickAds();
+    failing.showFailureRate = 1.0f;
+    Build(failing);
+    UICloseAnAccount* panel = Open(true, 4);
+    Tap(panel->Btn_NextLevel.Get());
+    Step(2.0f);
+    EXPECT_FALSE(panel->isOpen);
+    EXPECT_EQ(ValueData::gold(), kBase);
+    EXPECT_TRUE(WheelOpen());
 }
 
 TEST_F(ResultPanel, NextFromLevelThreeGoesOnOnlyAfterTheInterstitialHasClosed) {
@@ -125,8 +136,8 @@ TEST_F(ResultPanel, AVideoOnALostLevelPaysTheBaseRewardAndRestartsTheLevelOnce) 
     EXPECT_FALSE(panel->isOpen);
 }
 
-TEST_F(ResultPanel, RetryBelowLevelThreeIsImmediateAndFromThreeWaitsForAnInterstitial) {
-    Build(QuickAds(0.0f));
+TEST_F(ResultPanel, RetryBelowLevelThreeIsImmediateAndFromThreeComesAfterAnInterstitialIfOneCanShow) {
+    Build();
     UICloseAnAccount* panel = Open(false, 2);
     Tap(panel->Btn_Reset.Get());
     EXPECT_EQ(road, std::vector<std::string>{"reset"});
@@ -135,10 +146,21 @@ TEST_F(ResultPanel, RetryBelowLevelThreeIsImmediateAndFromThreeWaitsForAnInterst
     road.clear();
     panel = Open(false, 3);
     Tap(panel->Btn_Reset.Get());
+    EXPECT_TRUE(sdk_->IsShowing());
+    EXPECT_TRUE(road.empty()) << "the retry waits for the interstitial";
+    WatchAd();
+    Step(0.5f);
+    EXPECT_EQ(road, std::vector<std::string>{"reset"});
+    EXPECT_EQ(ValueData::gold(), 0);
+}
+
+TEST_F(ResultPanel, RetryFromLevelThreeWithNoInterstitialGoesOnWithoutOne) {
+    Build(QuickAds(0.0f));
+    UICloseAnAccount* panel = Open(false, 3);
+    Tap(panel->Btn_Reset.Get());
     Step(1.0f);
-    EXPECT_TRUE(road.empty());
-    EXPECT_TRUE(panel->isOpen);
-    EXPECT_TRUE(Usable(panel->Btn_Reset));
+    EXPECT_EQ(road, std::vector<std::string>{"reset"});
+    EXPECT_FALSE(panel->isOpen);
     EXPECT_EQ(ValueData::gold(), 0);
 }
 
