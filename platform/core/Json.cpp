@@ -18,23 +18,63 @@ void LineAndColumn(std::string_view text, size_t offset, int& line, int& column)
     }
 }
 
-std::optional<Json> ParseJson(std::string_view text, std::string_view origin, std::string& error) {
-    try {
-        return Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        // e.byte counts from 1 and points at the last character read: the one at fault.
-        int line = 0, column = 0;
-        LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
-        std::string what = e.what();
-        // Keep nlohmann's reason, drop its prefix and its own position text.
-        if (size_t at = what.find("column "); at != std::string::npos) {
-            if (size_t colon = what.find(": ", at); colon != std::string::npos) what = what.substr(colon + 2);
-        } else if (size_t bracket = what.find("] "); bracket != std::string::npos) {
-            what = what.substr(bracket + 2);
-        }
-        error = std::string(origin) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
-        return std::nullopt;
+namespace {
+
+// nlohmann's own tree builder, keeping the place and text of the first fault: its exceptions
+// carry a position only for syntax errors, and a number too large for a double ("1e999") is
+// thrown as out_of_range, which a caller catching parse errors would let through.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(Json& root) : dom_(root, /*allow_exceptions=*/false) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
+    bool string(std::string& v) { return dom_.string(v); }
+    bool binary(Json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return dom_.start_object(n); }
+    bool key(std::string& v) { return dom_.key(v); }
+    bool end_object() { return dom_.end_object(); }
+    bool start_array(std::size_t n) { return dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string&, const Exception& e) {
+        position_ = position;
+        what_ = e.what();
+        return false;
     }
+
+    std::size_t position() const { return position_; }
+    const std::string& what() const { return what_; }
+
+private:
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    std::size_t position_ = 0;
+    std::string what_;
+};
+
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string_view origin, std::string& error) {
+    Json root;
+    TreeBuilder builder(root);
+    if (Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, /*strict=*/true,
+                        /*ignore_comments=*/true))
+        return root;
+    // The position counts from 1 and points at the last character read: the one at fault.
+    int line = 0, column = 0;
+    LineAndColumn(text, builder.position() > 0 ? builder.position() - 1 : 0, line, column);
+    std::string what = builder.what();
+    // Keep nlohmann's reason, drop its prefix and its own position text.
+    if (size_t at = what.find("column "); at != std::string::npos) {
+        if (size_t colon = what.find(": ", at); colon != std::string::npos) what = what.substr(colon + 2);
+    } else if (size_t bracket = what.find("] "); bracket != std::string::npos) {
+        what = what.substr(bracket + 2);
+    }
+    error = std::string(origin) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
+    return std::nullopt;
 }
 
 std::string JsonErrorText(const std::exception& e) {

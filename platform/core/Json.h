@@ -6,10 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace eng {
 
@@ -25,9 +30,78 @@ std::string JsonErrorText(const std::exception& e);
 // A short name of a value's JSON type ("number", "string", ...), for messages.
 const char* JsonTypeName(const Json& value);
 
+// --- whole numbers ---
+// nlohmann cuts a fraction off when it reads a number into an integer, and converts a number
+// outside the integer's range with undefined behaviour. FitsWhole<T> tells whether `value` is a
+// whole number that T (an integer or enum type, or a std::vector of one) holds; values of other
+// JSON types pass, since their own conversion reports them.
+template <class T>
+bool FitsWhole(const Json& value);
+// "must be a whole number from <min> to <max>" for T, or for its elements when it is a vector.
+template <class T>
+std::string WholeNumberText();
+
 // --- math types ---
 void to_json(Json& j, const Color& c);
 void from_json(const Json& j, Color& c);  // [r,g,b] / [r,g,b,a] / "#RRGGBB[AA]" / {"r":..}
+
+namespace detail {
+template <class T>
+struct WholeOf {
+    using type = T;
+};
+template <class T>
+    requires std::is_enum_v<T>
+struct WholeOf<T> {
+    using type = std::underlying_type_t<T>;
+};
+template <class E, class A>
+struct WholeOf<std::vector<E, A>> {
+    using type = typename WholeOf<E>::type;
+};
+template <class T>
+inline constexpr bool kIsVector = false;
+template <class E, class A>
+inline constexpr bool kIsVector<std::vector<E, A>> = true;
+}  // namespace detail
+
+template <class T>
+bool FitsWhole(const Json& value) {
+    using I = typename detail::WholeOf<T>::type;
+    if constexpr (detail::kIsVector<T>) {
+        if (!value.is_array()) return true;
+        for (const Json& item : value)
+            if (!FitsWhole<typename T::value_type>(item)) return false;
+        return true;
+    } else if constexpr (!std::is_integral_v<I> || std::is_same_v<I, bool>) {
+        return true;
+    } else {
+        using Limits = std::numeric_limits<I>;
+        if (value.is_number_unsigned()) return value.get<uint64_t>() <= static_cast<uint64_t>(Limits::max());
+        if (value.is_number_integer()) {
+            const int64_t n = value.get<int64_t>();
+            if constexpr (std::is_signed_v<I>) return n >= static_cast<int64_t>(Limits::min()) && n <= static_cast<int64_t>(Limits::max());
+            else return n >= 0 && static_cast<uint64_t>(n) <= static_cast<uint64_t>(Limits::max());
+        }
+        if (value.is_number_float()) {
+            const double d = value.get<double>();
+            // 2^digits is exact as a double; the largest value is one below it.
+            const double above = std::ldexp(1.0, Limits::digits);
+            return std::isfinite(d) && d == std::trunc(d) && d >= static_cast<double>(Limits::min()) && d < above;
+        }
+        return true;
+    }
+}
+
+template <class T>
+std::string WholeNumberText() {
+    using I = typename detail::WholeOf<T>::type;
+    if constexpr (std::is_integral_v<I> && !std::is_same_v<I, bool>)
+        return "must be a whole number from " + std::to_string(std::numeric_limits<I>::min()) + " to " +
+               std::to_string(std::numeric_limits<I>::max());
+    else
+        return "must be a whole number";
+}
 
 }  // namespace eng
 

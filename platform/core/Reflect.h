@@ -103,6 +103,10 @@ void Reflector::Field(const char* name, M C::*member) {
     };
     f.load = [member, fieldName = std::string(name)](Component& target, const Json& value, std::string& error) {
         if constexpr (JsonReadable<M>) {
+            if (!FitsWhole<M>(value)) {
+                error = "field \"" + fieldName + "\": " + WholeNumberText<M>();
+                return false;
+            }
             try {
                 M parsed{};
                 value.get_to(parsed);

@@ -27,9 +27,11 @@ struct State {
     std::string lastError;
 };
 
+// Never destroyed: cached templates hold components that other modules' static registries list,
+// and at exit those may be gone before this (whoever wants a clean end calls UnloadAll first).
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 const std::vector<std::string> kTextExtensions = {".txt", ".json", ".csv", ".xml", ".bytes", ".md"};

@@ -18,7 +18,7 @@ public:
         std::string defaultName(origin_);
         if (size_t slash = defaultName.find_last_of("/\\"); slash != std::string::npos) defaultName.erase(0, slash + 1);
         if (size_t dot = defaultName.rfind('.'); dot != std::string::npos && dot > 0) defaultName.erase(dot);
-        auto root = BuildObject(tree, nullptr, "", defaultName.empty() ? "GameObject" : defaultName);
+        auto root = BuildObject(tree, nullptr, "", defaultName.empty() ? "GameObject" : defaultName, 1);
         if (!root) {
             error = error_;
             return nullptr;
@@ -63,6 +63,7 @@ private:
     bool Read(const Json& node, const char* key, T& out, const std::string& objectPath) {
         auto it = node.find(key);
         if (it == node.end()) return true;
+        if (!FitsWhole<T>(*it)) return Fail(Where(objectPath) + "\"" + key + "\": " + WholeNumberText<T>());
         try {
             it->get_to(out);
             return true;
@@ -72,7 +73,7 @@ private:
     }
 
     std::unique_ptr<SceneObject> BuildObject(const Json& node, Transform* parent, const std::string& parentPath,
-                                             const std::string& defaultName) {
+                                             const std::string& defaultName, int depth) {
         if (!node.is_object()) {
             Fail(Where(parentPath) + "a child must be a JSON object, not " + JsonTypeName(node));
             return nullptr;
@@ -88,7 +89,8 @@ private:
         const std::string path = parent ? (parentPath.empty() ? name : parentPath + "/" + name) : "";
         static const char* const kKeys[] = {"name", "layer", "active", "position", "rotation", "scale", "components",
                                             "children"};
-        for (const auto& [key, value] : node.items()) {
+        for (const auto& item : node.items()) {
+            const std::string& key = item.key();  // a lambda cannot capture a structured binding in clang 14
             if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
                 std::end(kKeys)) {
                 Fail(Where(path) + "unknown key \"" + key + "\"");
@@ -128,7 +130,13 @@ private:
                 return nullptr;
             }
             for (const Json& child : *it) {
-                auto c = BuildObject(child, &obj->transform_, path, "GameObject");
+                // Loading, copying and destroying walk the tree recursively: a bound keeps the
+                // stack safe from a file that nests without end.
+                if (depth >= kMaxDepth) {
+                    Fail(Where(path) + "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+                    return nullptr;
+                }
+                auto c = BuildObject(child, &obj->transform_, path, "GameObject", depth + 1);
                 if (!c) return nullptr;
                 obj->transform_.children_.push_back(std::move(c));
             }
@@ -169,6 +177,7 @@ private:
         return true;
     }
 
+    static constexpr int kMaxDepth = 64;
     std::string_view origin_;
     std::string error_;
     std::vector<PendingRef> refs_;

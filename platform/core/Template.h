@@ -8,8 +8,8 @@
 // Every key but "name" is optional. A Ref field holds the path of its target inside the template,
 // relative to the root ("" or "." is the root, "Body/Outline" a descendant); the field's type says
 // which component of that object it takes. Unknown keys, unknown component types, unknown fields,
-// values of the wrong type and paths that lead nowhere are refused with a message naming the
-// origin (file) and the object, component and field.
+// values of the wrong type, paths that lead nowhere and objects nested deeper than 64 levels are
+// refused with a message naming the origin (file) and the object, component and field.
 #include "platform/core/Json.h"
 
 #include <memory>

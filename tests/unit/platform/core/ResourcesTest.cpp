@@ -174,11 +174,20 @@ TEST_F(ResourcesTest, BadTemplatesAreRefusedWithTheFileAndWhatIsWrong) {
         {R"({"components": [{"type": "Piece", "spawn": "Items/Missing"}]})", {"spawn", "Items/Missing"}, 2},
         {R"({"position": [1, 2], "name": "p"})", {"position"}},
         {R"({"layer": 40})", {"layer", "0..31"}},
+        {R"({"layer": 1e30})", {"layer", "whole number"}},
+        {R"({"layer": 2.5})", {"layer", "whole number"}},
+        {R"({"components": [{"type": "Piece", "shape": 3e9}]})", {"shape", "whole number"}},
+        {"{\n  \"position\": [1e999, 0, 0]}", {"Broken.json:2:", "number overflow"}},
         {R"({"colour": 1})", {"unknown key \"colour\""}},
         {R"({"children": [{"name": "c", "children": [3]}]})", {"object \"c\"", "number"}},
         {R"([1, 2])", {"must be a JSON object"}},
     };
-    for (const Case& c : cases) {
+    std::string deep = "{}";
+    for (int i = 0; i < 65; ++i) deep = R"({"children": [)" + deep + "]}";
+    const Case tooDeep{deep.c_str(), {"nest deeper than 64 levels"}};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back(tooDeep);
+    for (const Case& c : all) {
         Write("a/Broken.json", c.json);
         Resources::UnloadAll();
         Log::Capture capture;
