@@ -172,10 +172,12 @@ std::optional<Mesh> MeshBuilder::FromText(std::string_view text, std::string_vie
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+    } catch (const nlohmann::json::exception& e) {
+        // e.what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...",
+        // or "[json.exception.out_of_range.406] number overflow ..." for a number past a double.
         std::string what = e.what();
-        const size_t at = what.find("parse error");
+        size_t at = what.find("parse error");
+        if (at == std::string::npos && (at = what.find("] ")) != std::string::npos) at += 2;
         error = std::string(source) + ": invalid JSON: " + (at == std::string::npos ? what : what.substr(at));
         return std::nullopt;
     }

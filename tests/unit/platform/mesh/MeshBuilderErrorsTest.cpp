@@ -67,7 +67,9 @@ const BadCase kBadCases[] = {
         BadCase{"NoParts", R"({"parts":[]})", "", "missing field \"parts\""},
         BadCase{"UnknownTopLevelField", R"({"parts":[{"type":"sphere","color":"#FFFFFF","radius":1}],"fitt":1})", "",
                 "unknown field \"fitt\""},
-        BadCase{"BrokenJson", "{\"parts\": [\n  {\"type\": \"box\",,}\n]}", "", "line 2, column"}};
+        BadCase{"BrokenJson", "{\"parts\": [\n  {\"type\": \"box\",,}\n]}", "", "line 2, column"},
+        BadCase{"NumberPastADouble", R"({"parts":[{"type":"sphere","color":"#FFFFFF","radius":1e999}]})", "",
+                "invalid JSON: number overflow"}};
 
 INSTANTIATE_TEST_SUITE_P(Errors, BadPartList, testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
