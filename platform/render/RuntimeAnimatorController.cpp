@@ -1,9 +1,12 @@
 #include "platform/render/RuntimeAnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 namespace {
+
+constexpr float kMaxValue = 1e9f;
 
 struct PropertyName {
     AnimatedProperty property;
@@ -86,7 +89,7 @@ bool ReadCurve(const Json& j, std::vector<AnimationClip::Curve>& out, float& las
             error = where + "tangent \"" + tangent + "\" is not \"linear\" or \"smooth\"";
             return false;
         }
-        if (key.time < 0 || (i > 0 && key.time <= curves[0].keys.back().time)) {
+        if (!std::isfinite(key.time) || key.time < 0 || (i > 0 && key.time <= curves[0].keys.back().time)) {
             error = where + "times must start at 0 or later and increase from key to key";
             return false;
         }
@@ -100,12 +103,23 @@ bool ReadCurve(const Json& j, std::vector<AnimationClip::Curve>& out, float& las
         }
         for (int c = 0; c < width; ++c) {
             key.value = width == 3 ? value[static_cast<size_t>(c)].get<float>() : value.get<float>();
+            // Far below a float's end, so the interpolation between two keys stays finite.
+            if (!(std::abs(key.value) <= kMaxValue)) {
+                error = where + "\"value\" must lie within -1e9 and 1e9";
+                return false;
+            }
             curves[static_cast<size_t>(c)].keys.push_back(key);
         }
         lastTime = std::max(lastTime, key.time);
     }
     for (auto& curve : curves) {
         curve.ComputeSlopes();
+        for (size_t i = 0; i < curve.keys.size(); ++i) {
+            if (!std::isfinite(curve.keys[i].inSlope) || !std::isfinite(curve.keys[i].outSlope)) {
+                error = "key " + std::to_string(i) + ": too close in time to its neighbour for its change in value";
+                return false;
+            }
+        }
         out.push_back(std::move(curve));
     }
     return true;
@@ -140,7 +154,7 @@ bool ReadClip(const Json& j, AnimationClip& clip, std::string& error) {
     }
     clip.length = lastTime;
     if (j.contains("length")) {
-        if (!j.at("length").is_number() || j.at("length").get<float>() < 0) {
+        if (!j.at("length").is_number() || !std::isfinite(j.at("length").get<float>()) || j.at("length").get<float>() < 0) {
             error = where + "\"length\" must be a number of seconds, 0 or more";
             return false;
         }

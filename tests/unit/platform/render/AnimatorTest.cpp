@@ -200,6 +200,13 @@ TEST(RuntimeAnimatorController, AFaultyAssetIsRefusedWithTheFileClipAndKey) {
          "test.json: "},
         {R"({"defaultClip": "B", "clips": [{"name": "A"}]})", "\"defaultClip\" \"B\" names no clip"},
         {R"({"clips": [{"name": "A", "length": -1}]})", "\"length\" must be"},
+        {R"({"clips": [{"name": "A", "length": 1e300}]})", "\"length\" must be"},
+        {R"({"clips": [{"name": "A", "curves": [{"property": "localScale", "keys": [{"time": 0, "value": [1e88, 1, 1]}]}]}]})",
+         "key 0: \"value\" must lie within"},
+        {R"({"clips": [{"name": "A", "curves": [{"property": "localScale.x", "keys": [{"time": 1e300, "value": 1}]}]}]})",
+         "key 0: times must"},
+        {R"({"clips": [{"name": "A", "curves": [{"property": "localScale.x", "keys": [{"time": 0, "value": -1e9, "tangent": "linear"}, {"time": 1e-30, "value": 1e9}]}]}]})",
+         "curve 0: key 0: too close in time"},
     };
     for (const auto& [text, expected] : cases) {
         std::string error;
