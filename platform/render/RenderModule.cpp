@@ -58,19 +58,7 @@ void RegisterRenderModule() {
         std::ifstream in(side);
         if (!in) return sprite;
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::optional<Json> doc = ParseJson(text, side, error);
-        if (!doc) return nullptr;
-        try {
-            if (doc->contains("rect")) {
-                auto r = doc->at("rect").get<std::vector<float>>();
-                if (r.size() == 4) sprite->rect = {r[0], r[1], r[2], r[3]};
-            }
-            if (doc->contains("pivot")) sprite->pivot = doc->at("pivot").get<Vec2>();
-            if (doc->contains("border")) sprite->border = doc->at("border").get<Vec4>();
-        } catch (const std::exception& e) {
-            error = side + ": " + e.what();
-            return nullptr;
-        }
+        if (!sprite->ReadSideFile(text, side, error)) return nullptr;
         return sprite;
     });
 }

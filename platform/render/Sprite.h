@@ -4,6 +4,8 @@
 // and the rectangle, pivot and border of an optional "<path>.sprite.json" beside it
 // ({"rect": [x, y, w, h], "pivot": [px, py], "border": [left, bottom, right, top]}).
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
@@ -26,6 +28,12 @@ struct Sprite {
     // A white square of `size` pixels with anti-aliased round corners, nine-sliced at the corner
     // radius (a pill when the radius is half the size); tinted by the image colour that uses it.
     static std::shared_ptr<Sprite> CreateRounded(int size, float radius);
+
+    // Reads the rectangle, pivot and border of a side file ("<path>.sprite.json" or "<path>.json"
+    // beside the picture; every key optional). False, with `error` naming `origin`, for a key it
+    // does not know, a value of the wrong shape, a rectangle outside the texture or a border
+    // wider than the rectangle; the sprite is unchanged then.
+    bool ReadSideFile(std::string_view text, std::string_view origin, std::string& error);
 
     // The rectangle inside the texture (no atlas packing here, so the same as `rect`).
     Rect textureRect() const { return rect; }

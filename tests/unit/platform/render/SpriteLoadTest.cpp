@@ -50,5 +50,40 @@ TEST(SpriteLoad, ReadsTheBorderBesideTheSourceInAnotherRoot) {
     EXPECT_EQ(plain->border, Vec4(0));
 }
 
+TEST(SpriteLoad, SideFileValuesThatDoNotFitThePictureAreRefusedAndLeaveTheSpriteAsItWas) {
+    struct Case {
+        const char* json;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"({"border": [1, 2, 1]})", "\"border\" must be 4 numbers"},
+        {R"({"rect": [0, 0, 4]})", "\"rect\" must be 4 numbers"},
+        {R"({"rect": [2, 0, 4, 4]})", "inside the picture"},
+        {R"({"rect": [0, 0, 0, 4]})", "inside the picture"},
+        {R"({"border": [3, 0, 2, 0]})", "fit inside the rectangle"},
+        {R"({"border": [-1, 0, 0, 0]})", "0 or more"},
+        {R"({"pivot": ["left", 0]})", "\"pivot\" must be 2 numbers"},
+        {R"({"boarder": [1, 1, 1, 1]})", "unknown key \"boarder\""},
+        {R"([1, 2, 3, 4])", "must be an object"},
+        {R"({"border": [1e999, 0, 0, 0]})", "side.json:1:"},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<Sprite> sprite = Sprite::Create(Texture::Create(4, 4));
+        std::string error;
+        EXPECT_FALSE(sprite->ReadSideFile(c.json, "side.json", error)) << c.json;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.json << ": " << error;
+        EXPECT_EQ(sprite->rect.width, 4.0f);
+        EXPECT_EQ(sprite->border, Vec4(0));
+    }
+    std::shared_ptr<Sprite> pill = Sprite::Create(Texture::Create(8, 4));
+    std::string error;
+    ASSERT_TRUE(pill->ReadSideFile(R"({"rect": [2, 0, 6, 4], "pivot": [0, 1], "border": [1, 2, 1, 2]})", "pill.json",
+                                   error))
+        << error;
+    EXPECT_EQ(pill->rect.x, 2.0f);
+    EXPECT_EQ(pill->pivot, Vec2(0, 1));
+    EXPECT_EQ(pill->border, Vec4(1, 2, 1, 2)) << "borders as high as the rectangle stretch it across only";
+}
+
 }  // namespace
 }  // namespace eng
