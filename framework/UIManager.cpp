@@ -21,8 +21,12 @@ const eng::Vec3 kUiCameraPosition{100, 0, 0};
 UIManager::UIPanelInfoList ReadRegistry(const eng::Json& doc) {
     UIManager::UIPanelInfoList list;
     for (const eng::Json& row : doc.at("panelInfoList")) {
+        const eng::Json& order = row.at("Order");
+        if (!order.is_number() || !eng::FitsWhole<int>(order))
+            throw std::runtime_error("\"Order\" of \"" + row.at("panelName").get<std::string>() + "\" " +
+                                     eng::WholeNumberText<int>());
         list.panelInfoList.push_back({row.at("panelName").get<std::string>(), row.at("path").get<std::string>(),
-                                      row.at("Order").get<int>()});
+                                      order.get<int>()});
     }
     return list;
 }

@@ -40,6 +40,7 @@ const eng::Json& Required(const eng::Json& j, const std::string& path, const cha
 int Int(const eng::Json& j, const std::string& path, const char* field, int minimum) {
     const eng::Json& v = Required(j, path, field);
     if (!v.is_number_integer()) throw Fault(Where(path, field) + ": must be a whole number");
+    if (!eng::FitsWhole<int>(v)) throw Fault(Where(path, field) + ": " + eng::WholeNumberText<int>());
     const int value = v.get<int>();
     if (value < minimum) throw Fault(Where(path, field) + ": must be at least " + std::to_string(minimum));
     return value;
@@ -150,7 +151,7 @@ std::shared_ptr<AssetsDataRandomRewards> AssetsDataRandomRewards::FromJson(const
             asset->levelItems.push_back(ReadLevel(levels[i], Row("levelItems", i), *asset));
 
         const eng::Json& items = Array(json, "asset", "Items");
-        int weights = 0;
+        long long weights = 0;  // a sum past int is refused below, not wrapped
         for (size_t i = 0; i < items.size(); ++i) {
             const std::string at = Row("Items", i);
             OnlyKeys(items[i], at, {"mRewardType", "mWeight", "mNum"});
@@ -162,6 +163,9 @@ std::shared_ptr<AssetsDataRandomRewards> AssetsDataRandomRewards::FromJson(const
             asset->Items.push_back(item);
         }
         asset->SumWeight = Int(json, "asset", "SumWeight", 0);
+        if (weights > std::numeric_limits<int>::max())
+            throw Fault(Where("asset", "Items") + ": the weights add up to " + std::to_string(weights) +
+                        ", more than a draw can take (" + std::to_string(std::numeric_limits<int>::max()) + ")");
         // A larger bound would draw past the last prize; a smaller one could never reach it.
         if (asset->SumWeight != weights)
             throw Fault(Where("asset", "SumWeight") + ": is " + std::to_string(asset->SumWeight) +

@@ -16,8 +16,8 @@ void from_json(const eng::Json& j, AssetsCloseAnAccount& asset) {
         if (!it->is_array()) throw std::runtime_error("field \"WinItem\": must be a list");
         for (const eng::Json& row : *it) {
             AssetCAA_WinItem item;
-            item.Rate = RewardRecord::Field(row, "Rate").get<int>();
-            item.Multiple = RewardRecord::Field(row, "Multiple").get<int>();
+            item.Rate = RewardRecord::Whole(row, "Rate");
+            item.Multiple = RewardRecord::Whole(row, "Multiple");
             asset.WinItem.push_back(item);
         }
     }

@@ -28,12 +28,21 @@ inline float Amount(const eng::Json& j, const char* name) {
     return f;
 }
 
+// A whole number that fits an int (nlohmann would cut a fraction and leave a float out of range
+// undefined).
+inline int Whole(const eng::Json& j, const char* name) {
+    const eng::Json& v = Field(j, name);
+    if (!v.is_number() || !eng::FitsWhole<int>(v))
+        throw std::runtime_error(std::string("field \"") + name + "\": " + eng::WholeNumberText<int>());
+    return v.get<int>();
+}
+
 // A reward kind by name ("gold") or by number (1).
 inline RewardType Kind(const eng::Json& j, const char* name) {
     const eng::Json& v = Field(j, name);
     if (v.is_string()) {
         if (auto kind = ParseRewardType(v.get<std::string>())) return *kind;
-    } else if (v.is_number_integer()) {
+    } else if (v.is_number_integer() && eng::FitsWhole<int>(v)) {
         const int n = v.get<int>();
         if (n >= 0 && n <= static_cast<int>(RewardType::propExplode)) return static_cast<RewardType>(n);
     }

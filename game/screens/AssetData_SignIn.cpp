@@ -41,7 +41,7 @@ void from_json(const eng::Json& j, TaskReward& task) {
     task.describe = describe.get<std::string>();
 
     const eng::Json& condition = Field(j, "condition");
-    if (!condition.is_number_integer() || condition.get<int>() < 1)
+    if (!condition.is_number_integer() || !eng::FitsWhole<int>(condition) || condition.get<int>() < 1)
         throw std::runtime_error("field \"condition\" must be a whole number of at least 1, not " + condition.dump());
     task.condition = condition.get<int>();
 
@@ -53,7 +53,8 @@ void from_json(const eng::Json& j, TaskReward& task) {
 
 void from_json(const eng::Json& j, AssetData_SignInDay& day) {
     const eng::Json& number = Field(j, "Day");
-    if (!number.is_number_integer()) throw std::runtime_error("field \"Day\" must be a whole number");
+    if (!number.is_number_integer() || !eng::FitsWhole<int>(number))
+        throw std::runtime_error("field \"Day\" " + eng::WholeNumberText<int>());
     day.Day = number.get<int>();
     const eng::Json& list = Field(j, "ArawdList");
     if (!list.is_array()) throw std::runtime_error("Day " + std::to_string(day.Day) + ": field \"ArawdList\" must be a list");

@@ -228,6 +228,24 @@ TEST(UIManager, ADuplicatePanelNameFailsTheRegistryLoad) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(UIManager, AnOrderThatIsNoWholeNumberFailsTheRegistryLoadNamingThePanel) {
+    const auto dir = std::filesystem::temp_directory_path() / "heap_registry_order";
+    std::filesystem::create_directories(dir);
+    for (const char* order : {"1e30", "2.5", "\"top\""}) {
+        std::ofstream(dir / "UIPanelTypeJson.json")
+            << R"({"panelInfoList": [{"panelName": "FirstPanel", "path": "Panels/FirstPanel", "Order": )" << order << "}]}";
+        FrameworkFixture f;
+        eng::Resources::ClearRoots();
+        eng::Resources::AddRoot(dir.string());
+        eng::Log::Capture log;
+        UIManager& ui = UIManager::Instance();
+        EXPECT_NE(ui.registryError().find("\"Order\" of \"FirstPanel\" must be a whole number"), std::string::npos)
+            << order << ": " << ui.registryError();
+        EXPECT_EQ(ui.FindPanelInfo("FirstPanel"), nullptr) << order;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(UIManager, ClosingAWaitingPanelLeavesTheShownOneClosableWithOneCall) {
     ManagerFixture f;
     auto* first = f.ui.OpenCanvas<FirstPanel>();

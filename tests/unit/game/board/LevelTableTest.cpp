@@ -85,6 +85,14 @@ TEST_F(TableFixture, ABadRecordFailsTheLoadNamingTheFileTheRowAndTheField) {
         {"a kind without templates", [](eng::Json& j) { j["levelItems"][0]["Models"][0]["modelType"] = "car"; },
          "which has 0"},
         {"weights that do not add up", [](eng::Json& j) { j["SumWeight"] = 4; }, "field \"SumWeight\": is 4"},
+        {"weights that add up past an int",
+         [](eng::Json& j) {
+             j["Items"][0]["mWeight"] = 2000000000;
+             j["Items"].push_back(j["Items"][0]);
+         },
+         "Items\": the weights add up to 4000000000, more than a draw can take"},
+        {"a countdown past an int", [](eng::Json& j) { j["levelItems"][0]["levelTime"] = 5000000000LL; },
+         "field \"levelTime\": must be a whole number from -2147483648 to 2147483647"},
         {"no rows", [](eng::Json& j) { j["levelItems"] = eng::Json::array(); }, "levelItems: must hold at least one row"},
         {"a misspelt field", [](eng::Json& j) { j["levelItems"][0]["leveltime"] = 5; },
          "levelItems[0]: unknown field \"leveltime\""},

@@ -44,6 +44,7 @@ TEST_F(RewardAssets, ABadRowIsRefusedNamingItsField) {
         {R"({"list": [{"rewardType": "gold", "value": 5, "weight": -1}]})", "weight"},
         {R"({"list": [{"rewardType": "gems", "value": 5, "weight": 1}]})", "rewardType"},
         {R"({"list": [{"rewardType": "gold", "weight": 1}]})", "value"},
+        {R"({"list": [{"rewardType": 4294967297, "value": 5, "weight": 1}]})", "rewardType"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -54,6 +55,19 @@ TEST_F(RewardAssets, ABadRowIsRefusedNamingItsField) {
         } catch (const std::exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("list[0]"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(RewardAssets, TheResultAssetsMultipliersMustBeWholeNumbersThatFitAnInt) {
+    for (const char* row : {R"({"Rate": 1e30, "Multiple": 2})", R"({"Rate": 50, "Multiple": 2.5})"}) {
+        AssetsCloseAnAccount asset;
+        const std::string text = std::string(R"({"HaploidReward": 10, "WinItem": [)") + row + "]}";
+        try {
+            from_json(eng::Json::parse(text), asset);
+            ADD_FAILURE() << "accepted " << row;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("must be a whole number from"), std::string::npos) << e.what();
         }
     }
 }

@@ -158,7 +158,9 @@ TEST(AssetData_SignIn, ABadRowIsRefusedNamingTheDayAndTheField) {
     };
     for (const Case& c : {Case{R"({"taskType":"Lose","describe":"30501","condition":1,"rewardCount":5})", "taskType"},
                           Case{R"({"taskType":"Win","describe":"30502","condition":0,"rewardCount":5})", "condition"},
-                          Case{R"({"taskType":"Win","describe":"30502","condition":2})", "rewardCount"}}) {
+                          Case{R"({"taskType":"Win","describe":"30502","condition":2})", "rewardCount"},
+                          Case{R"({"taskType":"Win","describe":"30502","condition":4294967297,"rewardCount":5})",
+                               "condition"}}) {
         SCOPED_TRACE(c.row);
         const eng::Json doc = eng::Json::parse(std::string(R"({"TaskRewardList":[{"Day":4,"ArawdList":[)") + c.row + "]}]}");
         try {
