@@ -1,0 +1,140 @@
+#pragma once
+// What the autoplay bot presses next, given what is on screen. It knows the game's panels by
+// name and their buttons by scene path, and nothing of the engine: a Screen is plain data, so
+// tests hand it screens made up by hand. The frame loop (Autoplay.cpp) reads the real screen
+// and carries the answer out as a tap.
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace app::autoplay {
+
+struct Point {
+    float x = 0, y = 0;  // screen pixels, origin bottom left
+};
+
+// An open panel, the top-most first in Screen::panels. `id` tells instances apart (popup
+// copies share a name); the ad overlay is the panel "AdOverlay".
+struct Panel {
+    std::string name;
+    uint64_t id = 0;
+};
+
+// A button that a tap at `at` presses now: active, usable, mostly opaque and not covered there.
+struct Button {
+    std::string path;  // scene path, e.g. "UIManager/UIGetProp/Mask/BG/Btn_Close"
+    uint64_t panel = 0;
+    Point at;
+};
+
+// A board item that a tap at `at` picks: the camera's ray through that point hits it first and
+// no UI element catches the pointer there.
+struct Item {
+    std::string kind;
+    Point at;
+};
+
+struct Screen {
+    double clock = 0;    // game seconds since the run began
+    int gameState = 0;   // 0 level select, 1 underway, 2 paused, 3 over
+    std::vector<Panel> panels;
+    std::vector<Button> buttons;
+    // The level screen, while it is open.
+    bool levelOpen = false;
+    int level = 0;                    // the stored selected level (0: the guided first level)
+    float countdown = 0;              // seconds left
+    std::vector<std::string> tray;    // kinds left to right, a triple waiting to merge included
+    std::vector<Item> reachable;      // board items a tap picks
+    int boardItems = 0;               // items on the board, reachable or not
+    int propTime = 0, propShuffle = 0, propExplode = 0;  // stocks
+    float gold = 0;
+    bool lastWon = false;  // the outcome the result panel shows
+};
+
+struct Action {
+    enum class Kind { Wait, Tap, Stuck };
+    Kind kind = Kind::Wait;
+    Point at;
+    std::string what;    // the button's path, "item <kind>", or why the run is stuck
+    double wait = 0.1;   // game seconds before the next look
+    std::string note;    // a line for standard output, printed before the tap (coins spent)
+};
+
+class Brain {
+public:
+    struct Limits {
+        double idle = 90;    // seconds with nothing to press
+        double panel = 120;  // seconds one panel (not the level screen) stays up
+        double level = 600;  // seconds without a level ending
+    };
+    // Every 7th level is lost on purpose, the third level ended first.
+    static constexpr int kLoseEvery = 7;
+    static constexpr int kFirstLoss = 2;
+    static constexpr float kPropPrice = 2000;   // the prop offer's price in coins
+    static constexpr double kPanelSettle = 0.6;  // a panel's open animation
+
+    explicit Brain(uint32_t seed, Limits limits);
+    explicit Brain(uint32_t seed) : Brain(seed, Limits{}) {}
+
+    // The next step. Stuck when the screen has offered nothing to press for Limits::idle, a
+    // panel has not let the player on for Limits::panel, or no level has ended for Limits::level.
+    Action Next(const Screen& screen);
+    // The result panel opened: the level is over and the next one gets a plan of its own.
+    void LevelEnded(double clock);
+
+    int levelsEnded() const { return levelsEnded_; }
+    // Whether the level now played is to be lost (a tray filled with odd kinds).
+    bool losing() const { return plan_.lose; }
+
+private:
+    struct Plan {
+        bool lose = false;
+        bool shuffle = false;  // use the shuffle prop once, midway
+        bool pause = false;    // look at the pause menu once
+        int boardAtStart = 0;
+        int timeTries = 0, shuffleTries = 0, explodeTries = 0, menuTries = 0;
+    };
+    struct Pressed {
+        int count = 0;
+        double last = -1e9;
+    };
+
+    Action Decide(const Screen& s);
+    Action OnPanel(const Screen& s, const Panel& panel);
+    Action Play(const Screen& s);
+    Action PlayToLose(const Screen& s, const std::map<std::string, int>& tray);
+    Action UseProp(const Screen& s, const char* button, int& tries);
+    Action Result(const Screen& s, const Panel& p);
+    Action PropOffer(const Screen& s, const Panel& p);
+    Action GoldClaim(const Screen& s, const Panel& p);
+    Action Themes(const Screen& s, const Panel& p);
+    Action DailyTasks(const Screen& s, const Panel& p);
+    Action LevelSelect(const Screen& s, const Panel& p);
+    Action AnyClose(const Screen& s, const Panel& p);
+
+    // The panel's button whose path ends in "/<name>", or nullptr.
+    static const Button* Find(const Screen& s, const Panel& p, std::string_view name);
+    const Pressed& PressedOf(const Panel& p, std::string_view name) const;
+    // Presses `b` (remembered per panel visit) and looks again after `wait`.
+    Action Press(const Screen& s, const Panel& p, const Button& b, double wait);
+    Action Wait(double seconds) const;
+    void StartLevel(const Screen& s);
+    void Forget(const Screen& s);
+    bool Chance(double p);
+
+    std::mt19937 random_;
+    Limits limits_;
+    int levelsEnded_ = 0;
+    bool levelStarted_ = false;
+    Plan plan_;
+    double lastTap_ = 0, lastProgress_ = 0, lastAd_ = -1e9;
+    std::map<uint64_t, double> firstSeen_;                           // panel id -> clock
+    std::map<std::pair<uint64_t, std::string>, Pressed> pressed_;    // this visit's presses
+    std::map<uint64_t, int> choice_;                                 // a per-visit draw
+};
+
+}  // namespace app::autoplay

@@ -1,0 +1,180 @@
+#include "app/AutoplayScreen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "framework/UIBase.h"
+#include "framework/UIManager.h"
+#include "game/board/InitialObjectItem.h"
+#include "game/board/InitialObjectManager.h"
+#include "game/data/ValueData.h"
+#include "game/flow/GameMain.h"
+#include "game/level/UIGameMain.h"
+#include "game/level/UIGameMain_Frame.h"
+#include "platform/ads_sdk/AdsSdk.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace app::autoplay {
+namespace {
+
+using GameMain::Runtime::InitialObjectItem;
+using GameMain::Runtime::InitialObjectManager;
+using GameMain::Runtime::UIGameMain;
+using GameMain::Runtime::ValueData;
+using Game = GameMain::Runtime::GameMain;
+
+// Below this a fading button is not there yet for a player.
+constexpr float kVisibleAlpha = 0.5f;
+
+uint64_t IdOf(const eng::SceneObject* object) { return reinterpret_cast<uintptr_t>(object); }
+
+std::string PathOf(const eng::SceneObject* object) {
+    std::string path = object->name();
+    for (eng::Transform* t = object->transform().parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+bool IsInside(const eng::SceneObject* object, const eng::SceneObject* ancestor) {
+    for (const eng::Transform* t = &object->transform(); t; t = t->parent())
+        if (t->gameObject() == ancestor) return true;
+    return false;
+}
+
+bool OnScreen(eng::Vec2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(eng::Screen::width()) &&
+           p.y < static_cast<float>(eng::Screen::height());
+}
+
+// The element's centre in screen pixels, through its root canvas, as the drive's click finds it.
+std::optional<eng::Vec2> ScreenCentre(eng::SceneObject* object) {
+    auto* rect = object->GetComponent<eng::RectTransform>();
+    auto* graphic = object->GetComponent<eng::Graphic>();
+    eng::Canvas* canvas = graphic ? graphic->canvas() : object->GetComponentInParent<eng::Canvas>();
+    if (!rect || !canvas) return std::nullopt;
+    eng::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    eng::Canvas* root = canvas->rootCanvas();
+    return (root ? root : canvas)->WorldToScreen((corners[0] + corners[2]) * 0.5f);
+}
+
+// Every button under `root` that a tap at its centre presses now.
+void CollectButtons(eng::SceneObject* root, uint64_t panel, std::vector<Button>& out) {
+    for (eng::Selectable* selectable : root->GetComponentsInChildren<eng::Selectable>()) {
+        eng::SceneObject* object = selectable->gameObject();
+        if (!object->activeInHierarchy() || !selectable->IsInteractable()) continue;
+        if (eng::CanvasGroup::EffectiveAlpha(object->transform()) < kVisibleAlpha) continue;
+        std::optional<eng::Vec2> at = ScreenCentre(object);
+        if (!at || !OnScreen(*at)) continue;
+        const eng::EventSystem::Hit hit = eng::EventSystem::Raycast(*at);
+        if (!hit.graphic || !IsInside(hit.graphic->gameObject(), object)) continue;
+        out.push_back({PathOf(object), panel, {at->x, at->y}});
+    }
+}
+
+int SortingOrder(eng::SceneObject* panel) {
+    auto* canvas = panel->GetComponent<eng::Canvas>();
+    return canvas ? canvas->sortingOrder : 0;
+}
+
+void ReadPanels(Screen& s) {
+    // The ads SDK's full-screen overlay lies over everything while an ad runs.
+    if (eng::AdsSdk* ads = eng::AdsSdk::Installed(); ads && ads->IsShowing()) {
+        s.panels.push_back({"AdOverlay", 0});
+        for (const auto& root : eng::World::Active()->roots())
+            if (!root->isDestroyed() && root->name() == "AdsSdk")
+                if (eng::Transform* overlay = root->transform().Find("AdOverlay")) CollectButtons(overlay->gameObject(), 0, s.buttons);
+    }
+    std::vector<std::pair<eng::SceneObject*, int>> open;
+    eng::Transform& root = Qel::UIManager::Instance().CanvasTransform();
+    for (int i = 0; i < root.childCount(); ++i) {
+        eng::Transform* child = root.GetChild(i);
+        eng::SceneObject* object = child ? child->gameObject() : nullptr;
+        auto* panel = object ? object->GetComponent<Qel::UIBase>() : nullptr;
+        if (panel && object->activeSelf() && panel->isOpen) open.push_back({object, i});
+    }
+    // Top-most first: higher sorting order, then later in the hierarchy.
+    std::stable_sort(open.begin(), open.end(), [](const auto& a, const auto& b) {
+        const int oa = SortingOrder(a.first), ob = SortingOrder(b.first);
+        return oa != ob ? oa > ob : a.second > b.second;
+    });
+    for (const auto& [object, index] : open) {
+        s.panels.push_back({object->name(), IdOf(object)});
+        CollectButtons(object, IdOf(object), s.buttons);
+    }
+}
+
+void ReadLevel(Screen& s) {
+    UIGameMain* screen = eng::Scene::FindObjectOfType<UIGameMain>();
+    if (!screen || !screen->isOpen) return;
+    s.levelOpen = true;
+    s.countdown = screen->CountDown;
+    if (screen->mFrame)
+        for (const auto& item : screen->mFrame->Items())
+            if (item) s.tray.push_back(item->ModelName());
+
+    Game* game = eng::Scene::FindObjectOfType<Game>();
+    eng::Camera* camera = eng::Camera::main();
+    if (!game || !game->GenerateObject || !camera) return;
+    for (const eng::Ref<InitialObjectItem>& ref : game->GenerateObject->ResidueItem) {
+        InitialObjectItem* item = ref.Get();
+        if (!item) continue;
+        ++s.boardItems;
+        const eng::Vec3 p = camera->WorldToScreenPoint(item->transform().position());
+        const eng::Vec2 at{p.x, p.y};
+        if (p.z <= 0 || !OnScreen(at) || eng::EventSystem::Raycast(at).graphic) continue;
+        eng::RaycastHit hit;
+        const eng::Ray ray = camera->ScreenPointToRay(eng::Vec3(at, 0.0f));
+        if (eng::Physics::Raycast(ray, hit, InitialObjectManager::kPickDistance, InitialObjectManager::kItemLayerMask) &&
+            hit.gameObject() == item->gameObject())
+            s.reachable.push_back({item->ModelName(), {at.x, at.y}});
+    }
+}
+
+}  // namespace
+
+Screen ReadScreen(double clock) {
+    Screen s;
+    s.clock = clock;
+    if (Game* game = eng::Scene::FindObjectOfType<Game>()) s.gameState = static_cast<int>(game->gameState.Var());
+    s.lastWon = Game::IsGameWin;
+    // Straight from the store: the accessors of some values raise notifications.
+    s.level = eng::Prefs::GetInt(ValueData::kCurrentSelectedLevelKey, 1);
+    s.gold = eng::Prefs::GetFloat(ValueData::kGoldKey, 0.0f);
+    s.propTime = eng::Prefs::GetInt(ValueData::kPropTimeKey, 0);
+    s.propShuffle = eng::Prefs::GetInt(ValueData::kPropRefreshPosKey, 0);
+    s.propExplode = eng::Prefs::GetInt(ValueData::kPropExplodeKey, 0);
+    ReadPanels(s);
+    ReadLevel(s);
+    return s;
+}
+
+std::string Describe(const Screen& s) {
+    std::string out = "gameState=" + std::to_string(s.gameState) + " level=" + std::to_string(s.level) + " panels=[";
+    for (size_t i = 0; i < s.panels.size(); ++i) out += (i ? "," : "") + s.panels[i].name;
+    out += "] buttons=[";
+    for (size_t i = 0; i < s.buttons.size(); ++i) out += (i ? "," : "") + s.buttons[i].path;
+    out += "]";
+    if (s.levelOpen) {
+        char countdown[32];
+        std::snprintf(countdown, sizeof countdown, "%.1f", s.countdown);
+        out += std::string(" countdown=") + countdown + " tray=[";
+        for (size_t i = 0; i < s.tray.size(); ++i) out += (i ? "," : "") + s.tray[i];
+        out += "] board=" + std::to_string(s.boardItems) + " reachable=" + std::to_string(s.reachable.size());
+    }
+    return out;
+}
+
+}  // namespace app::autoplay
