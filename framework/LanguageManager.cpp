@@ -25,7 +25,7 @@ void LanguageManager::Awake() {
     };
     if (std::shared_ptr<eng::TextAsset> asset = eng::Resources::Load<eng::TextAsset>("Language")) {
         std::string error;
-        if (std::optional<eng::Json> doc = eng::ParseJson(asset->text, "Language", error)) languageJd = std::move(*doc);
+        if (std::optional<eng::Json> doc = eng::ParseJson(asset->text, asset->file, error)) languageJd = std::move(*doc);
         else eng::Log::Error(error);
     }
     JuageCurrentCountry();

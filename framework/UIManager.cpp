@@ -89,7 +89,8 @@ void UIManager::ParseUIPanelTypeJson() {
     try {
         list = ReadRegistry(*doc);
     } catch (const std::exception& e) {
-        registryError_ = "UIPanelTypeJson: " + eng::JsonErrorText(e);
+        registryError_ = "UIPanelTypeJson: " + eng::Resources::ResolvePath("UIPanelTypeJson", {".json"}) + ": " +
+                         eng::JsonErrorText(e);
         eng::Log::Error(registryError_);
         return;
     }

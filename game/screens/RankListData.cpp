@@ -36,18 +36,19 @@ std::shared_ptr<RankListData> RankListData::Load(std::string_view path) {
     auto data = std::make_shared<RankListData>();
     std::optional<eng::Json> root = eng::Resources::LoadJson(path);
     if (!root || !root->is_object()) {
-        if (root) eng::Log::Error(std::string(path) + ": the top level must be an object");
+        if (root) eng::Log::Error(eng::Resources::ResolvePath(path, {".json"}) + ": the top level must be an object");
         return data;
     }
-    data->nameList = ReadStrings(*root, "nameList", path);
-    for (const std::string& picture : ReadStrings(*root, "picList", path)) {
+    const std::string file = eng::Resources::ResolvePath(path, {".json"});
+    data->nameList = ReadStrings(*root, "nameList", file);
+    for (const std::string& picture : ReadStrings(*root, "picList", file)) {
         // The load logs why a picture is missing; the others still serve.
         if (std::shared_ptr<eng::Sprite> sprite = eng::Resources::Load<eng::Sprite>(picture)) {
             data->picList.push_back(std::move(sprite));
         }
     }
     if (data->nameList.empty() || data->picList.empty()) {
-        eng::Log::Error(std::string(path) + ": the leaderboard needs at least one name and one picture");
+        eng::Log::Error(file + ": the leaderboard needs at least one name and one picture");
     }
     return data;
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "FrameworkFixture.h"
 #include "framework/GetText.h"
 #include "game/core/EventManager.h"
@@ -51,6 +56,20 @@ TEST(LanguageManager, AMissingCodeOrColumnShowsInfoWithAnErrorAndNoEnglishFallba
     // A value that is not a string shows as its JSON text.
     languages->LanguageCustomType = "ja";
     EXPECT_EQ(languages->GetText("1002"), "7");
+}
+
+TEST(LanguageManager, ATableThatIsNotJsonIsReportedWithItsFileAndEveryTextShowsInfo) {
+    const auto dir = std::filesystem::temp_directory_path() / ("heap_language_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Language.json") << "{\"en\": {\"1001\": \"Hello\",\n";
+    FrameworkFixture f;
+    eng::Resources::ClearRoots();
+    eng::Resources::AddRoot(dir.string());
+    eng::Log::Capture log;
+    LanguageManager* languages = LanguageManager::Instance();
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, (dir / "Language.json").string() + ":2:1:"));
+    EXPECT_EQ(languages->GetText("1001"), "Info");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LanguageManager, ASwitchRaisesTheChangeAndEveryGetTextShowsTheNewLanguage) {

@@ -241,6 +241,7 @@ TEST(UIManager, AnOrderThatIsNoWholeNumberFailsTheRegistryLoadNamingThePanel) {
         UIManager& ui = UIManager::Instance();
         EXPECT_NE(ui.registryError().find("\"Order\" of \"FirstPanel\" must be a whole number"), std::string::npos)
             << order << ": " << ui.registryError();
+        EXPECT_NE(ui.registryError().find((dir / "UIPanelTypeJson.json").string()), std::string::npos) << ui.registryError();
         EXPECT_EQ(ui.FindPanelInfo("FirstPanel"), nullptr) << order;
     }
     std::filesystem::remove_all(dir);

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <set>
 
 #include "game/screens/RankListData.h"
+#include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/DemoScene.h"
@@ -181,6 +187,23 @@ TEST(RankListData, AnEmptyPoolIsReportedAndLeavesTheEntriesNameless) {
     std::shared_ptr<RankListData> missing = RankListData::Load("NoSuchRankList");
     EXPECT_TRUE(missing->nameList.empty());
     EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
+}
+
+TEST(RankListData, AFileOfTheWrongShapeIsReportedWithItsName) {
+    const auto dir = std::filesystem::temp_directory_path() / ("heap_rank_list_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    eng::Resources::ClearRoots();
+    eng::Resources::AddRoot(dir.string());
+    const std::string file = (dir / "RankListData.json").string();
+    for (const char* text : {"[1, 2]", R"({"nameList": "Aiko", "picList": []})"}) {
+        std::ofstream(file) << text;
+        eng::Log::Capture log;
+        std::shared_ptr<RankListData> data = RankListData::Load();
+        EXPECT_TRUE(data->nameList.empty()) << text;
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, file + ": ")) << text;
+    }
+    eng::Resources::ClearRoots();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RankPanelPicture, TheLeaderboardRendersToPng) {
