@@ -1,0 +1,257 @@
+// Every file the game reads, spoilt one at a time and handed to the real binary through
+// --resources (a folder holding only the spoilt copy, searched before the shipped files): the
+// game either ends at once with a non-zero status and the file named in its log, or goes on with
+// the fallback its design gives that file, the file named in its log all the same. It never
+// dies of a signal or a sanitizer report. The default run takes a few files of each kind;
+// HEAP_LONG=1 runs every file the game reads with every alteration.
+#include "GameProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kSanitizerExit = 86;  // set for the game below, so that a report cannot pass as an exit
+
+enum class Spoil { Truncated, Empty, NotAnObject, NumberPastADouble };
+
+const char* Name(Spoil s) {
+    switch (s) {
+        case Spoil::Truncated: return "truncated";
+        case Spoil::Empty: return "emptied";
+        case Spoil::NotAnObject: return "not an object";
+        case Spoil::NumberPastADouble: return "a number past a double";
+    }
+    return "?";
+}
+
+// The spoilt text, or nullopt when the alteration does not apply (no number to enlarge).
+std::optional<std::string> Spoilt(const std::string& text, Spoil s) {
+    switch (s) {
+        case Spoil::Truncated: return text.substr(0, text.size() / 2);
+        case Spoil::Empty: return std::string();
+        case Spoil::NotAnObject: return std::string("[1, 2, 3]\n");
+        case Spoil::NumberPastADouble: {
+            std::smatch m;
+            static const std::regex kNumber(R"(([:\[,]\s*)-?\d+(\.\d+)?)");
+            if (!std::regex_search(text, m, kNumber)) return std::nullopt;
+            return m.prefix().str() + m[1].str() + "1e999" + m.suffix().str();
+        }
+    }
+    return std::nullopt;
+}
+
+// How far the game is taken before its state is read: far enough that the file is read.
+enum class Reach {
+    Start,   // the loading bar and the level select
+    Tasks,   // the level select's daily tasks panel
+    Rank,    // the level select's leaderboard
+    Result,  // the guided first level played to its result panel
+};
+
+struct Outcome {
+    int exit = 0;           // 2: the game refuses to start
+    bool answered = false;  // the game took commands
+    std::string log;        // heaptrio.log of the run
+    json state;             // the last state, when answered
+    json ui;                // the last element list, when answered
+};
+
+// Clicks the first active element whose path ends in "/<name>"; false when none is there.
+bool ClickNamed(GameProcess& game, const std::string& name) {
+    const json ui = game.Send({{"cmd", "ui"}});
+    for (const json& e : ui.value("elements", json::array())) {
+        const std::string path = e.value("path", "");
+        if (path.size() > name.size() && path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0)
+            return game.Send({{"cmd", "click"}, {"path", path}})["ok"] == true;
+    }
+    return false;
+}
+
+void Tick(GameProcess& game, double seconds) { game.Send({{"cmd", "tick"}, {"seconds", seconds}}); }
+
+Outcome Run(const std::string& resourcePath, const std::string& contents, Reach reach) {
+    TempDir data, resources;
+    const fs::path file = fs::path(resources.path()) / (resourcePath + ".json");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << contents;
+    Outcome out;
+    {
+        GameProcess game(data.path(), {"--resources", resources.path(), "--seed", "3"});
+        const json first = game.Send({{"cmd", "tick"}, {"seconds", 4.5}});
+        out.answered = first.value("ok", false);
+        if (out.answered) {
+            if (reach == Reach::Tasks) ClickNamed(game, "Btn_Task");
+            if (reach == Reach::Rank) ClickNamed(game, "Btn_Rank");
+            if (reach == Reach::Result && ClickNamed(game, "Btn_PlayNew")) {
+                Tick(game, 3);
+                for (int pick = 0; pick < 9; ++pick) {
+                    if (!game.Send({{"cmd", "click"}, {"path", "UIManager/Guide_ClickItem/Target/Btn_Item"}})["ok"].get<bool>()) break;
+                    Tick(game, 1.2);
+                }
+            }
+            Tick(game, 2);
+            out.state = game.Send({{"cmd", "state"}});
+            out.ui = game.Send({{"cmd", "ui"}});
+        }
+        out.exit = game.Wait();
+    }
+    std::ifstream log(fs::path(data.path()) / "heaptrio.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    out.log = text.str();
+    return out;
+}
+
+bool Open(const json& state, const std::string& panel) {
+    for (const json& p : state.value("panels", json::array()))
+        if (p.value("name", "") == panel && p.value("open", false)) return true;
+    return false;
+}
+
+struct Case {
+    const char* path;      // resource path of the spoilt file
+    Spoil spoil;
+    Reach reach;
+    bool refusesToStart;   // else the game goes on
+    // The design's fallback, checked on a run that went on; empty when it names none.
+    std::function<void(const Outcome&, const std::string& what)> fallback;
+};
+
+void Check(const Case& c, const std::string& shipped) {
+    const std::optional<std::string> spoilt = Spoilt(shipped, c.spoil);
+    if (!spoilt) return;
+    const std::string what = std::string(c.path) + " " + Name(c.spoil);
+    SCOPED_TRACE(what);
+    const Outcome out = Run(c.path, *spoilt, c.reach);
+    ASSERT_NE(out.exit, -1) << "killed by a signal";
+    ASSERT_NE(out.exit, kSanitizerExit) << "a sanitizer report";
+    // The message names the spoilt copy, which only the override folder holds.
+    const std::string named = std::string(c.path) + ".json";
+    EXPECT_NE(out.log.find(named), std::string::npos) << "the log does not name the file:\n" << out.log.substr(0, 4000);
+    if (c.refusesToStart) {
+        EXPECT_FALSE(out.answered);
+        EXPECT_EQ(out.exit, 2);
+        EXPECT_NE(out.log.find("cannot load the game"), std::string::npos) << out.log.substr(0, 4000);
+        return;
+    }
+    ASSERT_TRUE(out.answered) << "exit " << out.exit << "\n" << out.log.substr(0, 4000);
+    EXPECT_EQ(out.state.value("ok", false), true) << out.state.dump();
+    EXPECT_EQ(out.exit, 0);
+    if (c.fallback) c.fallback(out, what);
+}
+
+std::string Shipped(const std::string& path) {
+    std::ifstream in(fs::path(HEAP_SOURCE_DIR) / "resources" / (path + ".json"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Fallbacks the design names.
+void TextsReadInfo(const Outcome& out, const std::string& what) {
+    bool info = false;
+    for (const json& e : out.ui.value("elements", json::array())) info = info || e.value("text", "") == "Info";
+    EXPECT_TRUE(info) << what << ": a text without its table shows \"Info\"";
+    EXPECT_NE(out.log.find("暂无多语言文字："), std::string::npos) << what;
+}
+
+void NoPanelShows(const Outcome& out, const std::string& what) {
+    for (const json& p : out.state.value("panels", json::array())) EXPECT_FALSE(p.value("open", false)) << what << ": " << p.dump();
+    EXPECT_NE(out.log.find("UI面板是空的:"), std::string::npos) << what;
+}
+
+void LevelSelectShows(const Outcome& out, const std::string& what) {
+    EXPECT_TRUE(Open(out.state, "UISelectedLevel")) << what << ": " << out.state.dump();
+}
+
+void PanelCannotBeMade(const Outcome& out, const std::string& what) {
+    EXPECT_NE(out.log.find("没有找到这个UI，UIName："), std::string::npos) << what;
+}
+
+void ResultShows(const Outcome& out, const std::string& what) {
+    EXPECT_TRUE(Open(out.state, "UICloseAnAccount")) << what << ": " << out.state.dump();
+}
+
+const Case kCases[] = {
+    {"UIPanelTypeJson", Spoil::Truncated, Reach::Start, false, NoPanelShows},
+    {"Language", Spoil::Empty, Reach::Start, false, TextsReadInfo},
+    {"Language", Spoil::Truncated, Reach::Start, false, TextsReadInfo},
+    {"AssetsData/AssetsDataRandomRewards", Spoil::Truncated, Reach::Start, true, {}},
+    {"AssetsData/AssetsDataRandomRewards", Spoil::NumberPastADouble, Reach::Start, true, {}},
+    {"Scenes/MainScene", Spoil::NotAnObject, Reach::Start, true, {}},
+    {"Items/fruits/apple", Spoil::Empty, Reach::Start, true, {}},
+    {"Models/fruits/apple", Spoil::Truncated, Reach::Start, true, {}},
+    {"AssetsData/AssetsDataTheme", Spoil::NotAnObject, Reach::Start, false, LevelSelectShows},
+    {"AdvAndDotScriptable", Spoil::Truncated, Reach::Start, false, LevelSelectShows},
+    {"UISelected_LevelItem", Spoil::Empty, Reach::Start, false, LevelSelectShows},
+    {"Panels/UISelectedLevel", Spoil::NumberPastADouble, Reach::Start, false, PanelCannotBeMade},
+    {"UI/Buttons/btn_green", Spoil::NotAnObject, Reach::Start, false, PanelCannotBeMade},
+    {"AssetData_SignIn", Spoil::NotAnObject, Reach::Tasks, false, {}},
+    {"RankListData", Spoil::Empty, Reach::Rank, false, {}},
+    {"AssetsCloseAnAccount", Spoil::Truncated, Reach::Result, false, ResultShows},
+};
+
+// Reports from the sanitizer build come back as an exit status of their own.
+void SanitizerReportsExitApart() {
+    for (const char* variable : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* was = std::getenv(variable);
+        const std::string value =
+            std::string(was ? was : "") + (was && *was ? ":" : "") + "exitcode=" + std::to_string(kSanitizerExit);
+        setenv(variable, value.c_str(), 1);
+    }
+}
+
+TEST(BadFiles, EachSpoiltFileIsNamedAndEndsTheGameOrMeetsItsFallbackWithoutACrash) {
+    SanitizerReportsExitApart();
+    for (const Case& c : kCases) Check(c, Shipped(c.path));
+}
+
+// The scene, the level table and what they name (item templates and their meshes) are read
+// before the game starts; everything else is read by the screen that needs it.
+bool ReadBeforeTheStart(const std::string& path) {
+    for (const char* prefix : {"Scenes/", "AssetsData/AssetsDataRandomRewards", "Items/", "Models/"})
+        if (path.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+Reach ReachFor(const std::string& path) {
+    for (const char* p : {"AssetData_SignIn", "Panels/UISign_in"})
+        if (path == p) return Reach::Tasks;
+    for (const char* p : {"RankListData", "Panels/RankPanel", "UI/Avatars/"})
+        if (path.rfind(p, 0) == 0) return Reach::Rank;
+    for (const char* p : {"AssetsCloseAnAccount", "Panels/UIGameMain", "Panels/Guide_ClickItem", "Panels/UICloseAnAccount",
+                          "Panels/UIBubble", "Panels/IconFlyPanel", "Panels/UIGetProp", "UI/Level/", "Uitip_Text"})
+        if (path.rfind(p, 0) == 0) return Reach::Result;
+    return Reach::Start;
+}
+
+TEST(BadFiles, EveryFileTheGameReadsWithEveryAlteration) {
+    if (!std::getenv("HEAP_LONG")) GTEST_SKIP() << "HEAP_LONG=1 runs every file with every alteration";
+    SanitizerReportsExitApart();
+    const fs::path root = fs::path(HEAP_SOURCE_DIR) / "resources";
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            paths.push_back(fs::relative(entry.path(), root).replace_extension().string());
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths)
+        for (Spoil spoil : {Spoil::Truncated, Spoil::Empty, Spoil::NotAnObject, Spoil::NumberPastADouble})
+            Check({path.c_str(), spoil, ReachFor(path), ReadBeforeTheStart(path), {}}, Shipped(path));
+}
+
+}  // namespace
+}  // namespace e2e
