@@ -12,14 +12,20 @@ HEAP_COMPONENT(ThemeManager);
 
 namespace {
 
-std::shared_ptr<eng::Sprite> SpriteField(const eng::Json& row, const char* field) {
+// The picture fields in the order of AssetsThemeItem::PicturePaths.
+constexpr const char* kPictureFields[] = {"Bg", "Plus", "Bottom", "Frame", "Little_BG", "Falt_BG"};
+constexpr std::shared_ptr<eng::Sprite> AssetsThemeItem::* kPictures[] = {
+    &AssetsThemeItem::Bg, &AssetsThemeItem::Plus, &AssetsThemeItem::Bottom,
+    &AssetsThemeItem::Frame, &AssetsThemeItem::Little_BG, &AssetsThemeItem::Falt_BG};
+
+std::string PathField(const eng::Json& row, const char* field) {
     auto it = row.find(field);
-    if (it == row.end() || it->is_null()) return nullptr;
+    if (it == row.end() || it->is_null()) return "";
     if (!it->is_string()) {
         eng::Log::Error(std::string(ThemeManager::AssetsDataPath) + ": field \"" + field + "\" must be a resource path");
-        return nullptr;
+        return "";
     }
-    return eng::Resources::Load<eng::Sprite>(it->get<std::string>());
+    return it->get<std::string>();
 }
 
 // Stands in when the asset has no rows at all: no pictures, and Fantastic as its theme.
@@ -44,12 +50,7 @@ void from_json(const eng::Json& j, AssetsDataTheme& data) {
         AssetsThemeItem item;
         item.ThemeType = *parsed;
         if (auto name = row.find("ThemeName"); name != row.end() && name->is_string()) item.ThemeName = name->get<std::string>();
-        item.Bg = SpriteField(row, "Bg");
-        item.Plus = SpriteField(row, "Plus");
-        item.Bottom = SpriteField(row, "Bottom");
-        item.Frame = SpriteField(row, "Frame");
-        item.Little_BG = SpriteField(row, "Little_BG");
-        item.Falt_BG = SpriteField(row, "Falt_BG");
+        for (size_t k = 0; k < item.PicturePaths.size(); ++k) item.PicturePaths[k] = PathField(row, kPictureFields[k]);
         data.Items.push_back(std::move(item));
     }
 }
@@ -57,6 +58,19 @@ void from_json(const eng::Json& j, AssetsDataTheme& data) {
 ThemeManager::~ThemeManager() = default;
 
 const std::vector<AssetsThemeItem>& ThemeManager::Items() {
+    ReadAsset();
+    for (AssetsThemeItem& item : AssetsDataTheme) LoadPictures(item);
+    return AssetsDataTheme;
+}
+
+void ThemeManager::LoadPictures(AssetsThemeItem& item) {
+    if (item.PicturesLoaded) return;
+    item.PicturesLoaded = true;
+    for (size_t k = 0; k < item.PicturePaths.size(); ++k)
+        if (!item.PicturePaths[k].empty()) item.*kPictures[k] = eng::Resources::Load<eng::Sprite>(item.PicturePaths[k]);
+}
+
+void ThemeManager::ReadAsset() {
     if (!loaded_) {
         loaded_ = true;
         // The record is read fresh (not the shared cache) so that Unload really re-reads it.
@@ -69,15 +83,19 @@ const std::vector<AssetsThemeItem>& ThemeManager::Items() {
             }
         }
     }
-    return AssetsDataTheme;
 }
 
 const AssetsThemeItem& ThemeManager::GetItem(ThemeType _type) {
-    const std::vector<AssetsThemeItem>& items = Items();
-    for (const AssetsThemeItem& item : items)
-        if (item.ThemeType == _type) return item;
+    ReadAsset();
+    for (AssetsThemeItem& item : AssetsDataTheme)
+        if (item.ThemeType == _type) {
+            LoadPictures(item);
+            return item;
+        }
     eng::Log::Error("主题资源中没有这个主题：" + std::string(ThemeTypeName(_type)));
-    return items.empty() ? kNoPictures : items.front();
+    if (AssetsDataTheme.empty()) return kNoPictures;
+    LoadPictures(AssetsDataTheme.front());
+    return AssetsDataTheme.front();
 }
 
 const AssetsThemeItem& ThemeManager::CurrentItem() { return GetItem(ValueData::CurrentTheme()); }

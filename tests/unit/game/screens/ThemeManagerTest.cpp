@@ -16,13 +16,12 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Sprite.h"
+#include "tests/unit/TestResources.h"
 
 namespace GameMain::Runtime::test {
 namespace {
 
-std::string GeneratedResources() {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources").string();
-}
+using heap_test::GeneratedResources;
 
 class ThemeManagerTest : public ::testing::Test {
 protected:
@@ -90,6 +89,22 @@ TEST_F(ThemeManagerTest, TheFirstRowOfAThemeServesAndABadRowIsSkippedWithAnError
     EXPECT_EQ(themes->Items().size(), 3u);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Items[1]"));
     EXPECT_EQ(themes->GetItem(ThemeType::Stone).Falt_BG, nullptr) << "a row without pictures";
+}
+
+TEST_F(ThemeManagerTest, AThemesPicturesLoadAtItsFirstLookUpAndOnlyOnce) {
+    WriteAsset(R"({"Items": [
+        {"ThemeType": "Fantastic", "ThemeName": "night"},
+        {"ThemeType": "Stone", "ThemeName": "stone", "Plus": "Themes/NoSuchTheme/slot"}]})");
+    eng::Log::Capture log;
+    ThemeManager* themes = ThemeManager::Instance();
+    EXPECT_EQ(themes->CurrentItem().ThemeName, "night");
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0) << "the stone theme's picture is not looked for yet";
+    EXPECT_EQ(themes->GetItem(ThemeType::Stone).Plus, nullptr);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Themes/NoSuchTheme/slot"));
+    const int errors = log.Count(eng::LogLevel::Error);
+    themes->GetItem(ThemeType::Stone);
+    themes->CurrentItem();
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), errors) << "a theme's pictures are looked for once";
 }
 
 TEST_F(ThemeManagerTest, AThemeMissingFromTheAssetIsAnErrorAndFallsBackToTheFirstRow) {
