@@ -1,5 +1,8 @@
 #include "app/DriveProtocol.h"
 
+#include <climits>
+#include <cstdint>
+
 namespace app {
 using nlohmann::json;
 
@@ -37,7 +40,11 @@ std::string DriveProtocol::Handle(std::string_view line) {
 
 int DriveProtocol::IntField(const json& command, const char* name) {
     auto it = command.find(name);
-    if (it == command.end() || !it->is_number_integer()) throw DriveError(std::string("\"") + name + "\" must be a whole number");
+    // A number past an int is refused, not wrapped into another one.
+    const bool fits = it != command.end() && it->is_number_integer() &&
+                      (it->is_number_unsigned() ? it->get<uint64_t>() <= uint64_t{INT_MAX}
+                                                : it->get<int64_t>() >= INT_MIN && it->get<int64_t>() <= INT_MAX);
+    if (!fits) throw DriveError(std::string("\"") + name + "\" must be a whole number");
     return it->get<int>();
 }
 

@@ -35,6 +35,7 @@ TEST(Drive, AnswersBadLinesWithAnErrorAndGoesOn) {
         {R"({"cmd":"fly"})", "unknown command: fly"},
         {R"({"cmd":"tick"})", "frames"},
         {R"({"cmd":"tick","frames":"x"})", "frames"},
+        {R"({"cmd":"tick","frames":4294967297})", "frames"},
         {R"({"cmd":"tick","seconds":-1})", "seconds"},
         {R"({"cmd":"set_pref","key":"k"})", "int"},
         {R"({"cmd":"get_pref"})", "key"},

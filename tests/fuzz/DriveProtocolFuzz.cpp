@@ -46,7 +46,12 @@ void CheckAnswer(const std::string& answer, std::string_view line) {
         auto error = parsed.find("error");
         FUZZ_CHECK(error != parsed.end() && error->is_string() && !error->get<std::string>().empty(),
                    "a failure without an error text: " + answer + " for " + std::string(line));
+        return;
     }
+    // A whole number is read as it was sent, or refused: never wrapped into another one.
+    const json command = json::parse(line, nullptr, false);
+    if (command.is_object() && command.value("cmd", json()) == "tick" && command.contains("frames"))
+        FUZZ_CHECK(parsed.value("frames", json()) == command["frames"], "frames read as another number: " + answer);
 }
 
 }  // namespace
