@@ -25,8 +25,13 @@ void LanguageManager::Awake() {
     };
     if (std::shared_ptr<eng::TextAsset> asset = eng::Resources::Load<eng::TextAsset>("Language")) {
         std::string error;
-        if (std::optional<eng::Json> doc = eng::ParseJson(asset->text, asset->file, error)) languageJd = std::move(*doc);
-        else eng::Log::Error(error);
+        if (std::optional<eng::Json> doc = eng::ParseJson(asset->text, asset->file, error)) {
+            languageJd = std::move(*doc);
+            // Every look-up would only say its code is missing: say once what is wrong with the file.
+            if (!languageJd.is_object()) eng::Log::Error(asset->file + ": the table must be an object of language columns");
+        } else {
+            eng::Log::Error(error);
+        }
     }
     JuageCurrentCountry();
 }

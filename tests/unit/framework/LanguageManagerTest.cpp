@@ -58,17 +58,24 @@ TEST(LanguageManager, AMissingCodeOrColumnShowsInfoWithAnErrorAndNoEnglishFallba
     EXPECT_EQ(languages->GetText("1002"), "7");
 }
 
-TEST(LanguageManager, ATableThatIsNotJsonIsReportedWithItsFileAndEveryTextShowsInfo) {
+TEST(LanguageManager, ATableThatIsNotJsonOrNotAnObjectIsReportedWithItsFileAndEveryTextShowsInfo) {
     const auto dir = std::filesystem::temp_directory_path() / ("heap_language_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "Language.json") << "{\"en\": {\"1001\": \"Hello\",\n";
-    FrameworkFixture f;
-    eng::Resources::ClearRoots();
-    eng::Resources::AddRoot(dir.string());
-    eng::Log::Capture log;
-    LanguageManager* languages = LanguageManager::Instance();
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, (dir / "Language.json").string() + ":2:1:"));
-    EXPECT_EQ(languages->GetText("1001"), "Info");
+    const std::string file = (dir / "Language.json").string();
+    const std::pair<const char*, std::string> cases[] = {
+        {"{\"en\": {\"1001\": \"Hello\",\n", file + ":2:1:"},
+        {"[{\"en\": {\"1001\": \"Hello\"}}]", file + ": the table must be an object"},
+    };
+    for (const auto& [text, reported] : cases) {
+        std::ofstream(file) << text;
+        FrameworkFixture f;
+        eng::Resources::ClearRoots();
+        eng::Resources::AddRoot(dir.string());
+        eng::Log::Capture log;
+        LanguageManager* languages = LanguageManager::Instance();
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, reported)) << text;
+        EXPECT_EQ(languages->GetText("1001"), "Info") << text;
+    }
     std::filesystem::remove_all(dir);
 }
 
