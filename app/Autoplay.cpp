@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/AutoplayBrain.h"
 #include "app/AutoplayScreen.h"
+#include "game/core/EventManager.h"
 #include "game/data/ValueData.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -17,6 +19,10 @@ namespace {
 
 using autoplay::Action;
 using GameMain::Runtime::ValueData;
+
+// Board builds seen, counted from the board's own notification: a new level or a retry runs.
+int gBuilds = 0;
+void CountBuild() { ++gBuilds; }
 
 bool HasPanel(const autoplay::Screen& screen, const char* name) {
     for (const autoplay::Panel& p : screen.panels)
@@ -41,30 +47,38 @@ int RunAutoplay(Session& session) {
     autoplay::Brain brain(options.seed.value_or(1));
     // Game seconds, unscaled: a screen that stops the clock must not stop the stuck watch.
     double clock = 0, nextLook = 0, levelStart = 0;
-    bool resultOpen = false, levelOn = false;
-    // The last level has ended; the run ends once the player is through its panels and the
-    // next level (or the retry) runs, so that its reward is paid and stored.
-    bool finishing = false;
+    bool resultOpen = false;
+    int builds = 0;
+    // Once the last level has ended, the run goes on until the next board (or the retry's) has
+    // been built and runs, so that the player is through the panels and the reward is stored.
+    std::optional<int> lastBuild;
     auto frame = [&] {
         session.Frame();
         clock += eng::Time::unscaledDeltaTime();
     };
+    gBuilds = 0;
+    GameMain::Runtime::EventManager::Instance()->StartGame.Add(&CountBuild);
+    struct Unsubscribe {
+        ~Unsubscribe() {
+            if (auto* events = GameMain::Runtime::EventManager::Instance()) events->StartGame.Remove(&CountBuild);
+        }
+    } unsubscribe;
 
     while (!session.QuitRequested()) {
         frame();
         if (clock < nextLook) continue;
-        const autoplay::Screen screen = autoplay::ReadScreen(clock);
-        if (screen.levelOpen && screen.gameState == 1 && !levelOn) {
-            if (finishing) return 0;
-            levelOn = true;
+        autoplay::Screen screen = autoplay::ReadScreen(clock);
+        screen.builds = gBuilds;
+        if (screen.builds != builds) {
+            builds = screen.builds;
             levelStart = clock;
         }
+        if (lastBuild && builds > *lastBuild && screen.levelOpen && screen.gameState == 1) return 0;
         const bool result = HasPanel(screen, "UICloseAnAccount");
         if (result && !resultOpen) {
-            std::cout << LevelLine(screen.lastWon, levelOn ? clock - levelStart : 0.0) << std::endl;
+            std::cout << LevelLine(screen.lastWon, clock - levelStart) << std::endl;
             brain.LevelEnded(clock);
-            levelOn = false;
-            finishing = options.levels && brain.levelsEnded() >= *options.levels;
+            if (options.levels && brain.levelsEnded() >= *options.levels) lastBuild = builds;
         }
         resultOpen = result;
 
@@ -77,6 +91,8 @@ int RunAutoplay(Session& session) {
         }
         if (action.kind == Action::Kind::Tap) {
             if (!action.note.empty()) std::cout << action.note << std::endl;
+            // Buttons only: picks would flood the log, and the buttons tell the road taken.
+            if (action.what.rfind("item ", 0) != 0) eng::Log::Info("autoplay: " + action.what);
             // A quick tap, as a finger gives it: down one frame, up the next.
             eng::Input::InjectPointer({action.at.x, action.at.y}, true);
             frame();

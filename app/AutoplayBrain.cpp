@@ -65,7 +65,6 @@ Action Brain::Next(const Screen& s) {
 
 void Brain::LevelEnded(double clock) {
     ++levelsEnded_;
-    levelStarted_ = false;
     lastProgress_ = clock;
 }
 
@@ -145,6 +144,14 @@ Action Brain::OnPanel(const Screen& s, const Panel& p) {
         return Wait(0.25);
     }
     if (name == "UILevelMenu") {
+        // Now and then home to the level select (after an interstitial; without one, nothing happens).
+        if (!choice_.count(p.id)) choice_[p.id] = Chance(0.3) ? 1 : 0;
+        if (choice_[p.id] == 1) {
+            const Pressed& home = PressedOf(p, "Btn_Home");
+            if (home.count == 0)
+                if (const Button* b = Find(s, p, "Btn_Home")) return Press(s, p, *b, kButtonGap);
+            if (s.clock - home.last < kAdAnswer || s.clock - lastAd_ < 2) return Wait(0.25);
+        }
         if (const Button* go = Find(s, p, "Btn_Continue")) return Press(s, p, *go, kButtonGap);
         return Wait(0.25);
     }
@@ -157,7 +164,7 @@ void Brain::StartLevel(const Screen& s) {
     plan_.shuffle = Chance(0.2);
     plan_.pause = Chance(0.1);
     plan_.boardAtStart = s.boardItems;
-    levelStarted_ = true;
+    builtSeen_ = s.builds;
 }
 
 Action Brain::UseProp(const Screen& s, const char* button, int& tries) {
@@ -173,7 +180,7 @@ Action Brain::UseProp(const Screen& s, const char* button, int& tries) {
 
 Action Brain::Play(const Screen& s) {
     if (s.gameState != 1) return Wait(0.1);
-    if (!levelStarted_) StartLevel(s);
+    if (s.builds != builtSeen_) StartLevel(s);
 
     std::map<std::string, int> tray, board;
     for (const std::string& kind : s.tray) ++tray[kind];
@@ -304,6 +311,15 @@ Action Brain::DailyTasks(const Screen& s, const Panel& p) {
 }
 
 Action Brain::LevelSelect(const Screen& s, const Panel& p) {
+    // Before playing, a look at the daily tasks (claiming what is ready), the leaderboard or the
+    // settings; the level select stays open under them.
+    static constexpr const char* kDetours[] = {"Btn_Task", "Btn_Rank", "Btn_Menu"};
+    if (!choice_.count(p.id)) {
+        const double r = std::uniform_real_distribution<double>(0, 1)(random_);
+        choice_[p.id] = r < 0.4 ? 0 : r < 0.6 ? 1 : r < 0.8 ? 2 : -1;
+    }
+    if (const int detour = choice_[p.id]; detour >= 0 && PressedOf(p, kDetours[detour]).count == 0)
+        if (const Button* b = Find(s, p, kDetours[detour])) return Press(s, p, *b, kButtonGap);
     const Pressed& play = PressedOf(p, "Btn_PlayNew");
     // Twice without a level: the middle card is locked; one to the left is open.
     if (play.count >= 2 && PressedOf(p, "Btn_LeftLevel").count == 0)

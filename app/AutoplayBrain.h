@@ -53,6 +53,7 @@ struct Screen {
     int propTime = 0, propShuffle = 0, propExplode = 0;  // stocks
     float gold = 0;
     bool lastWon = false;  // the outcome the result panel shows
+    int builds = 0;        // boards built so far: each new level and each retry is one
 };
 
 struct Action {
@@ -87,7 +88,8 @@ public:
     void LevelEnded(double clock);
 
     int levelsEnded() const { return levelsEnded_; }
-    // Whether the level now played is to be lost (a tray filled with odd kinds).
+    // Whether the level now played is to be lost (a tray filled with odd kinds). Each board
+    // build gets a plan at its first look.
     bool losing() const { return plan_.lose; }
 
 private:
@@ -129,7 +131,7 @@ private:
     std::mt19937 random_;
     Limits limits_;
     int levelsEnded_ = 0;
-    bool levelStarted_ = false;
+    int builtSeen_ = -1;  // the board build the plan was made for
     Plan plan_;
     double lastTap_ = 0, lastProgress_ = 0, lastAd_ = -1e9;
     std::map<uint64_t, double> firstSeen_;                           // panel id -> clock

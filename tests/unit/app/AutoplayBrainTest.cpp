@@ -13,13 +13,14 @@ namespace {
 constexpr uint64_t kLevelScreen = 11;
 
 // The level screen underway with `tray` and the reachable items `board` (one kind each).
-Screen Playing(double clock, std::vector<std::string> tray, std::vector<std::string> board, int level = 5) {
+Screen Playing(double clock, std::vector<std::string> tray, std::vector<std::string> board, int builds = 1) {
     Screen s;
     s.clock = clock;
+    s.builds = builds;
     s.gameState = 1;
     s.panels = {{"UITitle", 1}, {"UIGameMain", kLevelScreen}};
     s.levelOpen = true;
-    s.level = level;
+    s.level = 5;
     s.countdown = 120;
     s.tray = std::move(tray);
     float x = 10;
@@ -91,10 +92,12 @@ TEST(AutoplayBrain, EverySeventhLevelIsLostByFillingTheTrayWithOddKindsWithoutAT
 
     brain.LevelEnded(20);
     brain.Next(Playing(21, {}, {"a"}));
+    EXPECT_TRUE(brain.losing()) << "the lost board until the retry is built";
+    brain.Next(Playing(22, {}, {"a"}, 2));
     EXPECT_FALSE(brain.losing()) << "the retry is played to win";
     for (int level = 0; level < Brain::kLoseEvery - 1; ++level) {
         brain.LevelEnded(30 + level);
-        brain.Next(Playing(31 + level, {}, {"a"}));
+        brain.Next(Playing(31 + level, {}, {"a"}, 3 + level));
     }
     EXPECT_TRUE(brain.losing()) << "seven levels on";
 }
