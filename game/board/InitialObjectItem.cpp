@@ -269,9 +269,10 @@ void InitialObjectItem::OnBecameInvisible() {
     eng::MeshCollider* collider = mesc.Get();
     if (mSelected || !collider || !collider->enabled()) return;
     // The camera stands in front of the box, not above it, so the point under it would drop
-    // the item outside the box: it comes back over the gather point above the box's middle.
+    // the item outside the box: it comes back over the gather point above the box's middle
+    // (above the heap when the heap is taller).
     InitialObjectManager* board = InitManager();
-    const eng::Vec3 drop = board ? board->GatherPoint() : camera->transform().position() - eng::Vec3(0.0f, 5.0f, 0.0f);
+    const eng::Vec3 drop = board ? board->ReentryPoint(*this) : camera->transform().position() - eng::Vec3(0.0f, 5.0f, 0.0f);
     transform().SetPosition(drop);
     if (eng::Rigidbody* body = mRigidbody.Get()) body->SetVelocity(eng::Vec3(0.0f));
 }

@@ -72,7 +72,7 @@ public:
     // --- hooks ---
     void Awake() override;
     void Update() override;
-    // Left every camera's view: drops in again from above the box.
+    // Left every camera's view: drops in again from above the box (InitialObjectManager::ReentryPoint).
     void OnBecameInvisible() override;
 
     // --- state, read by the board, the tray and tests ---

@@ -1,6 +1,7 @@
 #include "game/board/InitialObjectManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "framework/MonoExtension.h"
@@ -20,6 +21,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "services/AppflysManager.h"
@@ -35,6 +37,8 @@ constexpr int kGridPoints = 30;
 constexpr std::array<int, 9> kGuidePoints = {8, 14, 20, 9, 15, 21, 10, 16, 22};
 constexpr float kGuideHeightOffset = -0.5f;
 constexpr float kLift = 0.1f;
+// Between the top of the heap and the bottom of an item coming back over it.
+constexpr float kReentryClearance = 0.1f;
 
 // The most common vertex colour of an item's mesh: the kind's colour for its merge puff.
 std::optional<eng::Color> DominantColor(const InitialObjectItem& item) {
@@ -100,6 +104,27 @@ void InitialObjectManager::CalculateGeneratePos() {
 
 eng::Vec3 InitialObjectManager::GatherPoint() const {
     return Tran_MaxUpHeight ? Tran_MaxUpHeight->position() : transform().position();
+}
+
+eng::Vec3 InitialObjectManager::ReentryPoint(const InitialObjectItem& item) const {
+    eng::Vec3 drop = GatherPoint();
+    // Dropped into a heap taller than the gather point, an item would start inside the ones
+    // there, and the push apart throws them about (out of view again, and again).
+    // From the item's origin down to the bottom of its bounds (the mesh need not sit on its origin).
+    const auto* own = item.GetComponent<eng::MeshRenderer>();
+    float below = 0.0f;
+    if (own) {
+        const eng::Bounds b = own->bounds();
+        below = item.transform().position().y - b.min().y;
+    }
+    float top = -std::numeric_limits<float>::infinity();
+    for (const eng::Ref<InitialObjectItem>& entry : ResidueItem) {
+        const InitialObjectItem* other = entry.Get();
+        if (!other || other == &item) continue;
+        if (const auto* renderer = other->GetComponent<eng::MeshRenderer>()) top = std::max(top, renderer->bounds().max().y);
+    }
+    drop.y = std::max(drop.y, top + below + kReentryClearance);
+    return drop;
 }
 
 // --- levels ------------------------------------------------------------------------------------
@@ -252,9 +277,10 @@ void InitialObjectManager::Update() {
         return;
     }
     ClearLast();
-    // During the tutorial its panel offers the items; the board takes no picks of its own.
-    if (Qel::QelData::CheckGuideComplete(1)) return;
     if (eng::Input::GetMouseButtonUp(0)) {
+        // During the tutorial its panel offers the items; the board takes no picks of its own.
+        // (Asked only on a release: the tutorial flags are parsed from the store on each call.)
+        if (Qel::QelData::CheckGuideComplete(1)) return;
         if (InitialObjectItem* lifted = CurrentSelected.Get()) {
             HightY = -1.0f;
             ClickModelUp(lifted);

@@ -65,6 +65,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into `out` (emptied first), reusing its memory: for lists made every frame.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     // Searches this object first, then its ancestors.
     template <class T>
     T* GetComponentInParent() const;
@@ -169,9 +172,20 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, 
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    CollectInChildren(out, includeInactive, true);
-    return out.empty() ? nullptr : out.front();
+    if (destroyed_ || (!includeInactive && !(world_ ? activeInHierarchy_ : activeSelf_))) return nullptr;
+    for (const auto& c : components_) {
+        if (c->destroyed_) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    for (const auto& child : transform_.children_)
+        if (T* found = child->template GetComponentInChildren<T>(includeInactive)) return found;
+    return nullptr;
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
+    CollectInChildren(out, includeInactive, false);
 }
 
 template <class T>

@@ -3,6 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/log/Log.h"
+#include "platform/physics/FastHullShape_internal.h"
 #include "platform/physics/HullCache_internal.h"
 #include "platform/physics/PhysicsBody_internal.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -36,9 +37,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(PhysicsWorld& world, 
         Log::Warning("MeshCollider on \"" + gameObject()->name() + "\": its mesh has no vertices; it collides as nothing");
         return nullptr;
     }
-    auto shape = std::make_unique<btConvexHullShape>();
-    for (const Vec3& p : hull->points) shape->addPoint(ToBt(p), false);
-    shape->recalcLocalAabb();
+    std::vector<btVector3> points;
+    points.reserve(hull->points.size());
+    for (const Vec3& p : hull->points) points.push_back(ToBt(p));
+    auto shape = std::make_unique<FastHullShape>(points.data(), static_cast<int>(points.size()));
     shape->setMargin(kHullMargin);
     centre = hull->centre;
     return shape;

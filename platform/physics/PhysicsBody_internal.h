@@ -35,6 +35,8 @@ struct PhysicsBody {
     std::unique_ptr<btRigidBody> body;
     // Bullet shape part (compound child, or 0) to the index in `colliders`.
     std::vector<int> partCollider;
+    // The broadphase proxies this body's proxy is paired with (kept by IndexedPairCache).
+    std::vector<btBroadphaseProxy*> partners;
 
     // The body's origin is the centre of mass: `centreOfMass` (unscaled object space) times scale.
     Vec3 centreOfMass{0.0f};

@@ -8,12 +8,15 @@
 #include "platform/physics/DragDynamicsWorld_internal.h"
 #include "platform/physics/HullCache_internal.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PairCache_internal.h"
 #include "platform/physics/PhysicsBody_internal.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cmath>
 
 namespace eng {
@@ -21,9 +24,11 @@ namespace eng {
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    IndexedPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
     btSequentialImpulseConstraintSolver solver;
     DragDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btManifoldArray manifolds;  // scratch for WakeTouching, kept to reuse its memory
 };
 
 namespace {
@@ -45,6 +50,12 @@ Vec3 SafeScale(Vec3 s) {
 btVector3 ShapeScaling(const btCollisionShape& shape, Vec3 s) {
     if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) return ToBt(glm::abs(s));
     return ToBt(s);
+}
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 bool VisibleToRay(const btBroadphaseProxy* proxy, uint32_t mask) {
@@ -91,6 +102,23 @@ struct AllMaskedRay : btCollisionWorld::RayResultCallback {
     std::vector<Hit> hits;
 };
 
+void* BulletAlloc(size_t size) { return ::operator new(size); }
+void BulletFree(void* p) { ::operator delete(p); }
+
+// Bullet's settings that are process-wide, set once before the first Bullet object exists.
+bool SetUpBullet() {
+    static const bool done = [] {
+        // Allocations through operator new: an allocation counter replacing it sees the physics too.
+        btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+        // A touching group sleeps after this long below the sleep speeds. Bullet's 2 s kept a
+        // heap of 90 items awake for 25 s, one slow wobble restarting the whole group's wait;
+        // Unity's physics waits about 0.4 s.
+        gDeactivationTime = PhysicsWorld::kSleepDelay;
+        return true;
+    }();
+    return done;
+}
+
 RaycastHit MakeHit(const btCollisionObject* object, int part, btScalar fraction, const btVector3& normal,
                    Vec3 origin, Vec3 direction, float length) {
     const auto* b = static_cast<const PhysicsBody*>(object->getUserPointer());
@@ -116,7 +144,8 @@ void PhysicsWorld::RegisterComponents() {
     ComponentRegistry::Register<MeshCollider>("MeshCollider");
 }
 
-PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()), hulls_(std::make_unique<HullCache>(MeshCollider::kMaxHullPoints)) {
+PhysicsWorld::PhysicsWorld()
+    : bullet_((SetUpBullet(), std::make_unique<Bullet>())), hulls_(std::make_unique<HullCache>(MeshCollider::kMaxHullPoints)) {
     RegisterComponents();
     layerMasks_.fill(~0u);
     bullet_->world.setGravity(ToBt(gravity_));
@@ -145,10 +174,14 @@ PhysicsWorld* PhysicsWorld::Current() { return Of(World::Active()); }
 // --- stepping ---
 
 void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     SyncTransforms();
     // No substeps: the World's accumulator already cut time into fixed steps.
     bullet_->world.stepSimulation(fixedDeltaTime, 0);
     for (auto& b : bodies_) WriteBack(*b);
+    stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stepCpuSeconds_ += ThreadCpuSeconds() - cpuStart;
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -270,6 +303,32 @@ int PhysicsWorld::awakeBodyCount() const {
 
 int PhysicsWorld::hullsComputed() const { return hulls_->computed(); }
 
+int PhysicsWorld::pairCount() const { return bullet_->pairs.getNumOverlappingPairs(); }
+
+int PhysicsWorld::contactCount() const {
+    int n = 0;
+    btDispatcher& dispatcher = bullet_->dispatcher;
+    for (int i = 0, count = dispatcher.getNumManifolds(); i < count; ++i)
+        n += dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
+    return n;
+}
+
+float PhysicsWorld::deepestPenetration(int layerMask) const {
+    auto counts = [layerMask](const btCollisionObject* o) {
+        const auto* b = static_cast<const PhysicsBody*>(o->getUserPointer());
+        return b && !o->isStaticOrKinematicObject() && (layerMask & (1 << b->layer)) != 0;
+    };
+    float deepest = 0.0f;
+    btDispatcher& dispatcher = bullet_->dispatcher;
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (!counts(m->getBody0()) || !counts(m->getBody1())) continue;
+        for (int c = 0; c < m->getNumContacts(); ++c)
+            deepest = std::max(deepest, -static_cast<float>(m->getContactPoint(c).getDistance()));
+    }
+    return deepest;
+}
+
 // --- attachment ---
 
 PhysicsBody* PhysicsWorld::BodyFor(SceneObject& object) {
@@ -356,14 +415,36 @@ void PhysicsWorld::DropIfEmpty(PhysicsBody& b) {
 
 void PhysicsWorld::WakeTouching(const PhysicsBody& b) {
     if (!b.inBullet) return;
-    const btCollisionObject* self = b.body.get();
-    btDispatcher& dispatcher = bullet_->dispatcher;
-    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (m->getNumContacts() == 0) continue;
-        const btCollisionObject* other = m->getBody0() == self ? m->getBody1() : m->getBody1() == self ? m->getBody0() : nullptr;
-        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
-    }
+    btCollisionObject* self = b.body.get();
+    btBroadphaseProxy* proxy = self->getBroadphaseHandle();
+    if (!proxy) return;
+    // Only bodies whose boxes overlap this one's can touch it: ask the broadphase for those
+    // and look up each pair's contacts, instead of walking every manifold of the world (a
+    // level build and a level's end would pay for the whole heap once per item).
+    struct Neighbours : btBroadphaseAabbCallback {
+        btBroadphaseProxy* self;
+        btOverlappingPairCache* pairs;
+        btManifoldArray* manifolds;
+        bool process(const btBroadphaseProxy* other) override {
+            auto* object = static_cast<btCollisionObject*>(other->m_clientObject);
+            if (other == self || !object || object->isStaticOrKinematicObject()) return true;
+            btBroadphasePair* pair = pairs->findPair(self, const_cast<btBroadphaseProxy*>(other));
+            if (!pair || !pair->m_algorithm) return true;
+            manifolds->resize(0);
+            pair->m_algorithm->getAllContactManifolds(*manifolds);
+            for (int i = 0; i < manifolds->size(); ++i) {
+                if ((*manifolds)[i]->getNumContacts() > 0) {
+                    object->activate(true);
+                    break;
+                }
+            }
+            return true;
+        }
+    } neighbours;
+    neighbours.self = proxy;
+    neighbours.pairs = bullet_->broadphase.getOverlappingPairCache();
+    neighbours.manifolds = &bullet_->manifolds;
+    bullet_->broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, neighbours);
 }
 
 void PhysicsWorld::RemoveFromBullet(PhysicsBody& b) {

@@ -59,12 +59,22 @@ public:
     int bodyCount() const { return static_cast<int>(bodies_.size()); }  // static ones included
     int awakeBodyCount() const;  // dynamic bodies not asleep
     int hullsComputed() const;   // hull computations so far (one per distinct mesh)
+    int pairCount() const;       // broadphase pairs (boxes that overlap) after the last step
+    int contactCount() const;    // contact points of the last step
+    // Deepest penetration between two dynamic bodies on layers of `layerMask`, in units (0 when
+    // none overlap), from the contacts of the last step. Resting contacts sink by about the margins.
+    float deepestPenetration(int layerMask) const;
+    // Seconds spent in FixedStep since the world was made, of wall-clock and of the stepping
+    // thread's CPU time (benchmarks take differences).
+    double stepSeconds() const { return stepSeconds_; }
+    double stepCpuSeconds() const { return stepCpuSeconds_; }
 
     // Bullet's sleep: a body is a candidate while slower than these, and its whole touching
-    // group sleeps after 2 s of that. Sized for items about 1 unit across (Bullet's defaults
-    // suit bodies metres large); the same limits as Rigidbody::IsSettled.
+    // group sleeps after kSleepDelay of that. Sized for items about 1 unit across (Bullet's
+    // defaults suit bodies metres large); the same limits as Rigidbody::IsSettled.
     static constexpr float kSleepLinearSpeed = 0.1f;   // m/s
     static constexpr float kSleepAngularSpeed = 0.5f;  // rad/s
+    static constexpr float kSleepDelay = 0.5f;         // s
 
 private:
     friend class Collider;
@@ -102,6 +112,8 @@ private:
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     // Bit j of layerMasks_[i]: layers i and j collide. Kept symmetric.
     std::array<uint32_t, 32> layerMasks_;
+    double stepSeconds_ = 0.0;
+    double stepCpuSeconds_ = 0.0;
 };
 
 }  // namespace eng

@@ -42,13 +42,19 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
+    AllCameras(out);
+    return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : RenderRegistry::cameras()) {
         if (c->isActiveAndEnabled()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    // Serials are unique: the order is total, and a plain sort needs no temporary buffer.
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         return a->depth_ != b->depth_ ? a->depth_ < b->depth_ : a->serial_ < b->serial_;
     });
-    return out;
 }
 
 Rect Camera::pixelRect() const {

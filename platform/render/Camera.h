@@ -32,6 +32,7 @@ public:
     static Camera* main();
     // Every active and enabled camera, by depth (ties in creation order).
     static std::vector<Camera*> allCameras();
+    static void AllCameras(std::vector<Camera*>& out);  // the same into `out`, reusing its memory
 
     // --- projection ---
     bool orthographic() const { return orthographic_; }

@@ -59,9 +59,29 @@ struct Live {
     bool flat;
 };
 
+// Creation order among equals comes from the index, so a plain sort keeps the stable order
+// without the temporary buffer a stable sort asks for every frame.
+struct Seen {
+    float depth;
+    size_t index;
+    bool operator<(const Seen& o) const { return depth != o.depth ? depth < o.depth : index < o.index; }
+};
+
 }  // namespace
 
-RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device) : device_(std::move(device)) {}
+struct RenderSystem::Scratch {
+    std::vector<Live> live;
+    std::vector<Camera*> cameras;
+    std::vector<uint8_t> drawnCanvas;
+    std::vector<int32_t> meshIndexOf;
+    std::vector<Seen> seen;
+    std::vector<size_t> receivers;
+    std::vector<MeshRenderer*> outlined;
+    std::vector<std::vector<CanvasDraw>> canvasLists;  // the last frame's, emptied, for reuse
+};
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device)
+    : device_(std::move(device)), scratch_(std::make_unique<Scratch>()) {}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -71,13 +91,35 @@ RenderSystem* RenderSystem::Active() {
 }
 
 void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out) {
+    Scratch scratch;
+    BuildDrawList(ui, out, scratch);
+}
+
+void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out, Scratch& scratch) {
+    for (DrawPass& pass : out.passes) {
+        if (pass.canvases.capacity() == 0) continue;
+        pass.canvases.clear();
+        scratch.canvasLists.push_back(std::move(pass.canvases));
+    }
     out.Clear();
     out.screenWidth = Screen::width();
     out.screenHeight = Screen::height();
+    auto canvasList = [&scratch] {
+        std::vector<CanvasDraw> list;
+        if (!scratch.canvasLists.empty()) {
+            list = std::move(scratch.canvasLists.back());
+            scratch.canvasLists.pop_back();
+        }
+        return list;
+    };
+    auto byOrder = [&ui](const CanvasDraw& a, const CanvasDraw& b) {
+        const int oa = ui.canvases()[a.canvas].sortingOrder, ob = ui.canvases()[b.canvas].sortingOrder;
+        return oa != ob ? oa < ob : a.canvas < b.canvas;
+    };
 
     // Renderers that can be drawn at all this frame.
-    std::vector<Live> live;
-    live.reserve(RenderRegistry::renderers().size());
+    std::vector<Live>& live = scratch.live;
+    live.clear();
     for (MeshRenderer* r : RenderRegistry::renderers()) {
         if (!r->isActiveAndEnabled()) continue;
         const Mesh* mesh = r->mesh();
@@ -86,11 +128,14 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out) {
         live.push_back({r, mesh, b, IsFlat(b)});
     }
 
-    const std::vector<Camera*> cameras = Camera::allCameras();
-    std::vector<bool> drawnCanvas(ui.canvases().size(), false);
-    std::vector<int32_t> meshIndexOf(live.size());
-    for (const Camera* camera : cameras) {
+    Camera::AllCameras(scratch.cameras);
+    std::vector<uint8_t>& drawnCanvas = scratch.drawnCanvas;
+    drawnCanvas.assign(ui.canvases().size(), 0);
+    std::vector<int32_t>& meshIndexOf = scratch.meshIndexOf;
+    meshIndexOf.resize(live.size());
+    for (const Camera* camera : scratch.cameras) {
         DrawPass pass;
+        pass.canvases = canvasList();
         pass.camera = camera;
         pass.cameraSerial = camera->serial();
         pass.view = camera->worldToCameraMatrix();
@@ -106,14 +151,14 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out) {
 
         // Opaque meshes, front to back so hidden pixels are rejected early; ties keep creation order.
         std::fill(meshIndexOf.begin(), meshIndexOf.end(), -1);
-        std::vector<std::pair<float, size_t>> seen;
-        seen.reserve(live.size());
+        std::vector<Seen>& seen = scratch.seen;
+        seen.clear();
         for (size_t i = 0; i < live.size(); ++i) {
             const Live& l = live[i];
             if (!OnLayer(mask, l.renderer->gameObject()) || !Inside(planes, l.bounds)) continue;
-            seen.emplace_back((pass.view * Vec4(l.bounds.center, 1.0f)).z, i);
+            seen.push_back({(pass.view * Vec4(l.bounds.center, 1.0f)).z, i});
         }
-        std::stable_sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(seen.begin(), seen.end());
         pass.meshes.first = uint32_t(out.meshes.size());
         for (const auto& [depth, i] : seen) {
             const Live& l = live[i];
@@ -132,7 +177,8 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out) {
 
         // Contact shadows: a blob under each caster on the highest flat receiver below it.
         pass.shadows.first = uint32_t(out.shadows.size());
-        std::vector<size_t> receivers;
+        std::vector<size_t>& receivers = scratch.receivers;
+        receivers.clear();
         for (size_t i = 0; i < live.size(); ++i) {
             if (live[i].flat && meshIndexOf[i] >= 0 && live[i].renderer->receiveShadows()) receivers.push_back(i);
         }
@@ -172,7 +218,8 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out) {
         pass.outlines.first = uint32_t(out.outlines.size());
         for (Highlighter* h : RenderRegistry::highlighters()) {
             if (!h->isActiveAndEnabled() || !h->isOn()) continue;
-            for (MeshRenderer* r : h->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+            h->gameObject()->GetComponentsInChildren(scratch.outlined);
+            for (MeshRenderer* r : scratch.outlined) {
                 for (size_t i = 0; i < live.size(); ++i) {
                     if (live[i].renderer == r && meshIndexOf[i] >= 0) {
                         out.outlines.push_back({uint32_t(meshIndexOf[i]), h->drawnColor()});
@@ -193,11 +240,9 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out) {
                 d.depth = PlaneDepth(pass.projection, *c.planeDistance);
             }
             pass.canvases.push_back(d);
-            drawnCanvas[i] = true;
+            drawnCanvas[i] = 1;
         }
-        std::stable_sort(pass.canvases.begin(), pass.canvases.end(), [&](const CanvasDraw& a, const CanvasDraw& b) {
-            return ui.canvases()[a.canvas].sortingOrder < ui.canvases()[b.canvas].sortingOrder;
-        });
+        std::sort(pass.canvases.begin(), pass.canvases.end(), byOrder);
 
         // Particles after the canvases: bursts show over the panel they celebrate.
         pass.particles.first = uint32_t(out.particles.size());
@@ -211,20 +256,20 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out) {
 
     // Canvases whose camera does not render this frame go over everything.
     DrawPass overlay;
+    overlay.canvases = canvasList();
     overlay.pixelRect = {0, 0, float(out.screenWidth), float(out.screenHeight)};
     overlay.projection = Mat4(1.0f);
     for (uint32_t i = 0; i < ui.canvases().size(); ++i) {
         if (!drawnCanvas[i]) overlay.canvases.push_back({i});
     }
-    std::stable_sort(overlay.canvases.begin(), overlay.canvases.end(), [&](const CanvasDraw& a, const CanvasDraw& b) {
-        return ui.canvases()[a.canvas].sortingOrder < ui.canvases()[b.canvas].sortingOrder;
-    });
+    std::sort(overlay.canvases.begin(), overlay.canvases.end(), byOrder);
     if (!overlay.canvases.empty()) out.passes.push_back(std::move(overlay));
+    else if (overlay.canvases.capacity() > 0) scratch.canvasLists.push_back(std::move(overlay.canvases));
 }
 
 void RenderSystem::Render() {
-    BuildDrawList(ui_, list_);
-    device_->RenderFrame(list_, ui_, record_);
+    BuildDrawList(ui_, list_, *scratch_);
+    if (drawing_) device_->RenderFrame(list_, ui_, record_);
     ui_.Clear();
     UpdateVisibility();
 }
@@ -235,7 +280,8 @@ void RenderSystem::UpdateVisibility() {
     std::sort(visibleIds_.begin(), visibleIds_.end());
 
     // Hooks may move, create or destroy objects: decide first, call after.
-    std::vector<Ref<MeshRenderer>> leaving;
+    std::vector<Ref<MeshRenderer>>& leaving = leaving_;
+    leaving.clear();
     for (MeshRenderer* r : RenderRegistry::renderers()) {
         const bool now = std::binary_search(visibleIds_.begin(), visibleIds_.end(), r->id());
         const bool alive = r->IsAlive() && r->gameObject() && r->gameObject()->activeInHierarchy();

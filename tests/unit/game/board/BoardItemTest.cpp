@@ -132,5 +132,28 @@ TEST(ItemAnimation, AnItemThatLeftEveryCamerasViewDropsInAgainOverTheMiddleOfThe
     EXPECT_EQ(item->body()->velocity(), Vec3(0.0f));
 }
 
+TEST(ItemAnimation, OverAHeapTallerThanTheGatherPointALeavingItemComesBackAboveTheHeapNotIntoIt) {
+    BoardFixture f;
+    f.Start(1);
+    f.Seconds(2.0f);
+    std::vector<InitialObjectItem*> items = f.Residue();
+    ASSERT_GE(items.size(), 2u);
+    // The heap's top item, held two units over the gather point.
+    InitialObjectItem* top = items[1];
+    const Vec3 gather = f.board->GatherPoint();
+    top->body()->SetUseGravity(false);
+    top->body()->SetVelocity(Vec3(0.0f));
+    top->transform().SetPosition(gather + Vec3(0.0f, 2.0f, 0.0f));
+    InitialObjectItem* item = items[0];
+    item->transform().SetPosition({40.0f, -30.0f, 0.0f});
+    f.Frames(1);
+    const eng::Bounds heapTop = top->GetComponent<eng::MeshRenderer>()->bounds();
+    const eng::Bounds back = item->GetComponent<eng::MeshRenderer>()->bounds();
+    EXPECT_FLOAT_EQ(item->transform().position().x, gather.x);
+    EXPECT_FLOAT_EQ(item->transform().position().z, gather.z);
+    EXPECT_GT(back.min().y, heapTop.max().y) << "it would start inside the heap";
+    EXPECT_LT(back.min().y, heapTop.max().y + 0.5f) << "it drops onto the heap, not from far above";
+}
+
 }  // namespace
 }  // namespace board_test

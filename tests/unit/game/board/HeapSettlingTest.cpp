@@ -7,9 +7,10 @@ namespace board_test {
 namespace {
 
 // Levels from the smallest to the largest, built in turn as the game does (reset, build), come to
-// rest within 3 s of game time with every item inside the box and seen by the camera. The whole
-// table, levels 1 to 60, is checked by bench_board's BM_SettleEveryLevel (about 45 s).
-TEST(HeapSettling, LevelsFromSmallToLargeSettleInsideTheBoxAndInViewWithinThreeSeconds) {
+// rest within 3 s of game time with every item inside the box, seen by the camera, and none sunk
+// into another. The whole
+// table, levels 1 to 60, is checked by bench_board's BM_SettleEveryLevel.
+TEST(HeapSettling, LevelsFromSmallToLargeSettleInsideTheBoxInViewAndApartWithinThreeSeconds) {
     BoardFixture f;
     const Vec3 wallRight = f.game->WallRight->transform().position();
     const Vec3 wallLeft = f.game->WallLeft->transform().position();
@@ -31,6 +32,9 @@ TEST(HeapSettling, LevelsFromSmallToLargeSettleInsideTheBoxAndInViewWithinThreeS
             EXPECT_TRUE(item->GetComponent<eng::MeshRenderer>()->isVisible()) << "level " << level;
             if (!item->body()->IsSettled(0.3f, 1.5f)) ++moving;
         }
+        // Resting items touch by about their margins; one sunk into another has gone through it.
+        EXPECT_LT(eng::PhysicsWorld::Current()->deepestPenetration(InitialObjectManager::kItemLayerMask), 0.05f)
+            << "level " << level;
         // Drag 8 holds the fall to about 1.2 units/s, so in the largest levels the top layer may
         // still be sliding into place (inside the box, in view); the heap as a whole is down.
         const int items = static_cast<int>(f.board->ResidueItem.size());

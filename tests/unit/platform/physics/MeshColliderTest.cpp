@@ -2,8 +2,12 @@
 #include "PhysicsFixture.h"
 
 #include "platform/log/Log.h"
+#include "platform/physics/FastHullShape_internal.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 using namespace physics_test;
 
@@ -81,4 +85,27 @@ TEST(MeshCollider, AnInstantiatedItemCopiesItsBodySettingsAndSharesTheHull) {
     EXPECT_EQ(copy->GetComponent<MeshCollider>()->attachedRigidbody(), rb);
     EXPECT_EQ(f.physics->bodyCount(), 2);
     EXPECT_EQ(f.physics->hullsComputed(), 1);
+}
+
+TEST(MeshCollider, TheHullsFarthestPointInADirectionIsTheOneABruteForceSearchFinds) {
+    // Point counts around the four-at-a-time blocks, and scales that mirror and stretch.
+    std::mt19937 random(3);
+    std::normal_distribution<float> normal;
+    for (int count : {1, 3, 4, 5, 8, 9, 33, 64}) {
+        std::vector<btVector3> points;
+        for (int i = 0; i < count; ++i) points.emplace_back(normal(random), normal(random), normal(random));
+        FastHullShape shape(points.data(), count);
+        for (const btVector3& scale : {btVector3(1, 1, 1), btVector3(0.5f, 2.0f, 1.0f), btVector3(-1, 1, 1)}) {
+            shape.setLocalScaling(scale);
+            for (int d = 0; d < 50; ++d) {
+                const btVector3 direction(normal(random), normal(random), normal(random));
+                float best = -1e30f;
+                for (const btVector3& p : points) best = std::max(best, static_cast<float>(direction.dot(p * scale)));
+                const btVector3 found = shape.localGetSupportingVertexWithoutMargin(direction);
+                EXPECT_NEAR(direction.dot(found), best, 1e-4f) << count << " points";
+                // What contact finding calls goes the same way.
+                EXPECT_EQ(shape.localGetSupportVertexWithoutMarginNonVirtual(direction), found);
+            }
+        }
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -181,4 +182,78 @@ TEST(PhysicsWorldSleep, SleepingBodiesFallWhenWhatTheyRestOnIsTakenAwayOrMoved) 
         f.Steps(60);
         EXPECT_NEAR(top->transform().position().y, 0.5f, 0.05f) << "case " << int(take);
     }
+}
+
+TEST(PhysicsWorldSleep, AHeapThatHasStoppedFallsAsleepWithinASecondAndAPushWakesIt) {
+    PhysicsFixture f;
+    f.Box(6, 8);
+    auto ball = BallMesh(40);
+    auto cube = CubeMesh(Vec3(-0.4f), Vec3(0.4f));
+    std::vector<Rigidbody*> items;
+    for (int i = 0; i < 30; ++i) {
+        const Vec3 at{-2.4f + 1.2f * static_cast<float>(i % 5), 1.0f + static_cast<float>(i / 15),
+                      -3.0f + 1.2f * static_cast<float>((i / 5) % 3)};
+        items.push_back(f.Item("Item", i % 3 ? ball : cube, at));
+    }
+    // Once every body has stayed below the sleep speeds for the sleep delay, the group sleeps.
+    int stillSteps = 0, step = 0;
+    for (; step < 1500 && f.physics->awakeBodyCount() > 0; ++step) {
+        f.Steps(1);
+        const bool still = std::all_of(items.begin(), items.end(), [](Rigidbody* rb) { return rb->IsSettled(); });
+        stillSteps = still ? stillSteps + 1 : 0;
+    }
+    ASSERT_EQ(f.physics->awakeBodyCount(), 0) << "still awake after 30 s";
+    EXPECT_LE(stillSteps * World::kFixedDeltaTime, PhysicsWorld::kSleepDelay + 0.5f);
+    items[0]->AddForce({0, 0.5f, 0}, ForceMode::Impulse);
+    f.Steps(1);
+    EXPECT_GT(f.physics->awakeBodyCount(), 0);
+}
+
+TEST(PhysicsWorldQueries, DeepestPenetrationCountsOnlyDynamicBodiesOnTheMaskedLayers) {
+    struct Case {
+        const char* name;
+        float gap;       // between the two boxes' faces; negative overlaps
+        bool bothOnMask;  // the second body on layer 8 too
+        float expected;
+    };
+    for (const Case& c : {Case{"apart", 0.5f, true, 0.0f}, Case{"overlapping", -0.3f, true, 0.3f},
+                          Case{"overlapping, one off the mask", -0.3f, false, 0.0f}}) {
+        PhysicsFixture f;
+        Rigidbody* a = f.DynamicBox("A", {0, 5, 0}, Vec3(1.0f), 1.0f, 8);
+        Rigidbody* b = f.DynamicBox("B", {1.0f + c.gap, 5, 0}, Vec3(1.0f), 1.0f, c.bothOnMask ? 8 : 0);
+        a->SetUseGravity(false);
+        b->SetUseGravity(false);
+        f.Steps(1);
+        EXPECT_NEAR(f.physics->deepestPenetration(1 << 8), c.expected, 0.05f) << c.name;
+    }
+    // A dynamic body sunk into a static one does not count: walls are not items.
+    PhysicsFixture f;
+    f.StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10}, 8);
+    f.DynamicBox("Sunk", {0, 0.2f, 0}, Vec3(1.0f), 1.0f, 8);
+    f.Steps(1);
+    EXPECT_EQ(f.physics->deepestPenetration(1 << 8), 0.0f);
+}
+
+TEST(PhysicsWorldLifecycle, TakingBodiesOutOfAHeapLeavesNoPairOfTheirsBehind) {
+    PhysicsFixture f;
+    f.Box(6, 8);
+    f.Steps(1);
+    const int wallsOnly = f.physics->pairCount();
+    auto ball = BallMesh(40);
+    std::vector<Rigidbody*> items;
+    for (int i = 0; i < 40; ++i)
+        items.push_back(f.Item("Item", ball, {-2.4f + 1.2f * static_cast<float>(i % 5), 0.5f + static_cast<float>(i / 20),
+                                              -3.0f + 1.0f * static_cast<float>((i / 5) % 4)}));
+    f.Steps(100);
+    ASSERT_GT(f.physics->pairCount(), wallsOnly + 40);
+    // Half leave by their components, one at a time (some asleep, some awake); half with their objects.
+    for (size_t i = 0; i < items.size(); i += 2) {
+        items[i]->GetComponent<MeshCollider>()->SetEnabled(false);
+        items[i]->SetEnabled(false);
+        f.Steps(1);
+    }
+    for (size_t i = 1; i < items.size(); i += 2) SceneObject::Destroy(items[i]->gameObject());
+    f.Steps(1);
+    EXPECT_EQ(f.physics->pairCount(), wallsOnly);
+    EXPECT_EQ(f.physics->contactCount(), 0);
 }
