@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,10 +48,22 @@ std::optional<std::string> Spoilt(const std::string& text, Spoil s) {
         case Spoil::Empty: return std::string();
         case Spoil::NotAnObject: return std::string("[1, 2, 3]\n");
         case Spoil::NumberPastADouble: {
-            std::smatch m;
-            static const std::regex kNumber(R"(([:\[,]\s*)-?\d+(\.\d+)?)");
-            if (!std::regex_search(text, m, kNumber)) return std::nullopt;
-            return m.prefix().str() + m[1].str() + "1e999" + m.suffix().str();
+            // The first number outside a string becomes one no double holds.
+            bool inString = false;
+            for (size_t i = 0; i < text.size(); ++i) {
+                const char c = text[i];
+                if (inString) {
+                    if (c == '\\') ++i;
+                    else if (c == '"') inString = false;
+                } else if (c == '"') {
+                    inString = true;
+                } else if (c == '-' || (c >= '0' && c <= '9')) {
+                    size_t end = i + 1;
+                    while (end < text.size() && std::strchr("0123456789.eE+-", text[end])) ++end;
+                    return text.substr(0, i) + "1e999" + text.substr(end);
+                }
+            }
+            return std::nullopt;
         }
     }
     return std::nullopt;

@@ -12,7 +12,6 @@
 #include "game/flow/GameScene.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -48,7 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     app::Options options;
     options.headless = options.fast = options.drive = true;
     options.seed = 7;
-    options.dataDir = (std::filesystem::temp_directory_path() / ("heap_fuzz_drive_" + std::to_string(::getpid()))).string();
+    options.dataDir = fuzz::ScratchFolder() + "/data";
     std::filesystem::create_directories(options.dataDir);
     session = new app::Session(options);
     std::string error;

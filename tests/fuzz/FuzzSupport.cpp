@@ -38,6 +38,8 @@ void Init() {
     eng::Resources::AddRoot(Scratch().string());
 }
 
+std::string ScratchFolder() { return Scratch().string(); }
+
 void AddSourceResources() { eng::Resources::AddRoot(HEAP_SOURCE_DIR "/resources"); }
 
 void WriteResource(std::string_view path, std::string_view data, std::string_view extension) {

@@ -12,6 +12,8 @@ namespace fuzz {
 // Turns the console log off and makes the scratch folder the first resource root. The folder
 // goes when the process ends normally.
 void Init();
+// The scratch folder (a resource root; other files of a run may go below it too).
+std::string ScratchFolder();
 // The authored resources of the source tree, added as a root after the scratch folder.
 void AddSourceResources();
 // Writes `data` to <scratch>/<path><extension>, replacing what was there.
