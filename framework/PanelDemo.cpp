@@ -53,9 +53,9 @@ bool RenderPanelDemoPicture(const std::string& path, int width, int height, Syst
             error = "the demo popup did not open: " + UIManager::Instance().LastError();
         } else {
             LanguageManager::Instance()->ChangeCurrentLanguage(language);
-            world.StepFrames(40, 1.0f / 60.0f);  // the popup has settled
+            eng::StepFramesToPicture(world, 40, 1.0f / 60.0f);  // the popup has settled
             UITip::Instance()->Open(LanguageManager::Instance()->GetText(DemoPopup::kTipCode));
-            world.StepFrames(10, 1.0f / 60.0f);  // the tip is on its way up
+            eng::StepFramesToPicture(world, 10, 1.0f / 60.0f);  // the tip is on its way up
             ok = render->Screenshot(path, error);
         }
     }

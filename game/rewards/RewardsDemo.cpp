@@ -36,9 +36,12 @@
 namespace GameMain::Runtime {
 namespace {
 
+// Steps `seconds` of 1/60 s frames; only the last one is drawn.
 void Run(eng::World& world, float seconds) {
     const float frame = 1.0f / 60.0f;
-    for (float t = 0; t < seconds; t += frame) world.Step(frame);
+    int frames = 0;
+    for (float t = 0; t < seconds; t += frame) ++frames;
+    eng::StepFramesToPicture(world, frames, frame);
 }
 
 // Opens the panel `which` shows; false when it did not open.
@@ -103,6 +106,9 @@ bool RenderRewardsDemoPicture(const std::string& path, int width, int height, co
 
         std::string sceneError;
         if (!LoadMainScene(world, sceneError)) eng::Log::Warning("rewards demo: no main scene (" + sceneError + ")");
+        // The scene's start-up opens the loading panel, which would cover the panels shown here.
+        if (Qel::UIBase* loading = Qel::UIManager::Instance().GetCanvas("UILoading"))
+            Qel::UIManager::Instance().CloseCanvas(loading);
         if (eng::Camera* main = eng::Camera::main(); main && main->depth() > -1) main->SetDepth(-1);
         ValueData::SetGold(1250);
         ValueData::SetCurrentSelectedLevel(1);

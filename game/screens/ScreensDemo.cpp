@@ -60,6 +60,8 @@ void BuildScreensDemo(eng::World& world, const std::string& which) {
     if (which == "loading") {
         ui.OpenCanvas<UILoading>();
     } else {
+        // The scene's start-up opened the loading panel, which would cover the level select.
+        if (Qel::UIBase* loading = ui.GetCanvas("UILoading")) ui.CloseCanvas(loading);
         ui.OpenCanvas<UISelectedLevel>();
     }
 }
@@ -89,7 +91,9 @@ bool RenderScreensDemoPicture(const std::string& path, int width, int height, co
         ValueData::SetCurrentSelectedLevel(3);
         BuildScreensDemo(world, which);
         const float frame = 1.0f / 60.0f;
-        for (float t = 0; t < seconds; t += frame) world.Step(frame);
+        int frames = 0;
+        for (float t = 0; t < seconds; t += frame) ++frames;
+        eng::StepFramesToPicture(world, frames, frame);
         ok = render->Screenshot(path, error);
     }
     Qel::UIManager::Shutdown();

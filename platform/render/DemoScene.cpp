@@ -96,7 +96,7 @@ bool RenderDemoPicture(const std::string& path, int width, int height, std::stri
     World world;
     RenderSystem* render = world.AddSystem<RenderSystem>(std::move(device));
     BuildRenderDemo(world);
-    world.StepFrames(8, 1.0f / 60.0f);
+    StepFramesToPicture(world, 8, 1.0f / 60.0f);
     return render->Screenshot(path, error);
 }
 

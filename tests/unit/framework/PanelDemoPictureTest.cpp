@@ -5,14 +5,12 @@
 #include <filesystem>
 
 #include "platform/core/Resources.h"
+#include "tests/unit/TestResources.h"
 
 namespace Qel::test {
 namespace {
 
-// The generated pictures sit in <build>/resources, beside the tests folder of this executable.
-std::string GeneratedResources() {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources").string();
-}
+using heap_test::GeneratedResources;
 
 TEST(PanelDemo, RendersThePopupInChineseAndInEnglishToPng) {
     eng::Resources::ClearRoots();
@@ -24,7 +22,7 @@ TEST(PanelDemo, RendersThePopupInChineseAndInEnglishToPng) {
     for (auto [language, name] : {std::pair{SystemLanguage::ChineseSimplified, "zh"}, std::pair{SystemLanguage::English, "en"}}) {
         const std::string path = (std::filesystem::temp_directory_path() / (std::string("heap_panel_demo_") + name + ".png")).string();
         std::string error;
-        if (!RenderPanelDemoPicture(path, 1080, 1920, language, error)) {
+        if (!RenderPanelDemoPicture(path, 540, 960, language, error)) {
             if (error.find("popup") != std::string::npos) FAIL() << error;
             GTEST_SKIP() << "no GL ES context: " << error;
         }

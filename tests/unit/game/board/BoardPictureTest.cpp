@@ -3,17 +3,17 @@
 #include <filesystem>
 
 #include "BoardFixture.h"
+#include "framework/FrameworkModule.h"
 #include "platform/core/Screen.h"
 #include "platform/render/GlesRenderDevice.h"
 #include "platform/render/Offscreen.h"
 #include "platform/render/Window.h"
+#include "tests/unit/TestResources.h"
 
 namespace board_test {
 namespace {
 
-std::string GeneratedResources() {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources").string();
-}
+using heap_test::GeneratedResources;
 
 // Level 10 drawn by the GL renderer offscreen at a phone's portrait size: the settled heap, then
 // the same heap with one item lifted and outlined. Pictures in the temp folder, for looking at.
@@ -40,11 +40,18 @@ TEST(BoardPicture, DrawsLevelTenAndALiftedOutlinedItemToPng) {
         world.AddSystem<eng::EventSystem>();
         world.AddSystem<eng::PhysicsWorld>();
         auto* render = world.AddSystem<eng::RenderSystem>(std::move(device));
+        // The panels the scene opens need the framework's components, whichever objects the
+        // linker happened to keep.
+        Qel::RegisterFrameworkComponents();
         ASSERT_TRUE(LoadMainScene(world, error)) << error;
+        // The loading panel would go on to the level select once its bar is full, and clear the
+        // board: this picture stays in the level.
+        Qel::UIManager& ui = Qel::UIManager::Instance();
+        if (Qel::UIBase* loading = ui.GetCanvas("UILoading")) ui.CloseCanvas(loading);
         Game* game = Game::Instance();
         ValueData::SetCurrentSelectedLevel(10);
         game->StarGame();
-        world.StepFrames(180, 1.0f / 60.0f);
+        eng::StepFramesToPicture(world, 180, 1.0f / 60.0f);
         const std::string heap = (std::filesystem::temp_directory_path() / "heap_board_level10.png").string();
         ASSERT_TRUE(render->Screenshot(heap, error)) << error;
         EXPECT_GT(std::filesystem::file_size(heap), 50000u);
@@ -61,7 +68,7 @@ TEST(BoardPicture, DrawsLevelTenAndALiftedOutlinedItemToPng) {
         ASSERT_TRUE(pick);
         const eng::Vec3 s = camera->WorldToScreenPoint(pick->transform().position());
         eng::Input::InjectPointer({s.x, s.y}, true);
-        world.StepFrames(10, 1.0f / 60.0f);
+        eng::StepFramesToPicture(world, 10, 1.0f / 60.0f);
         EXPECT_TRUE(game->GenerateObject->CurrentSelected);
         const std::string lifted = (std::filesystem::temp_directory_path() / "heap_board_lifted.png").string();
         ASSERT_TRUE(render->Screenshot(lifted, error)) << error;

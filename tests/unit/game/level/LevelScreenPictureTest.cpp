@@ -22,6 +22,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/GlesRenderDevice.h"
+#include "platform/render/Offscreen.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -77,7 +78,7 @@ TEST(LevelScreenPicture, ShowsTheTrayWithItemsOverTheHeap) {
         ASSERT_NE(Qel::UIManager::Instance().OpenCanvas<UIGameMain>(), nullptr) << Qel::UIManager::Instance().LastError();
         game->GenerateObject->StarGame();
         game->ChangeUnderwy();
-        world.StepFrames(180, 1.0f / 60.0f);
+        eng::StepFramesToPicture(world, 180, 1.0f / 60.0f);
 
         // Two of one kind and three single kinds.
         InitialObjectManager* board = game->GenerateObject.Get();
@@ -93,11 +94,11 @@ TEST(LevelScreenPicture, ShowsTheTrayWithItemsOverTheHeap) {
             }
         }
         for (InitialObjectItem* item : picks) board->ClickModelUp(item);
-        world.StepFrames(60, 1.0f / 60.0f);
+        eng::StepFramesToPicture(world, 60, 1.0f / 60.0f);
         ASSERT_TRUE(render->Screenshot(path, error)) << error;
         // The same screen with the time running low.
         Qel::UIManager::Instance().OpenCanvas<UIGameMain>()->InitCountDown(15.0f);
-        world.StepFrames(10, 1.0f / 60.0f);
+        eng::StepFramesToPicture(world, 10, 1.0f / 60.0f);
         ASSERT_TRUE(render->Screenshot(lowPath, error)) << error;
     }
     Qel::UIManager::Shutdown();

@@ -6,13 +6,12 @@
 
 #include "game/rewards/LevelRoad.h"
 #include "platform/core/Resources.h"
+#include "tests/unit/TestResources.h"
 
 namespace GameMain::Runtime::test {
 namespace {
 
-std::string GeneratedResources() {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources").string();
-}
+using heap_test::GeneratedResources;
 
 TEST(RewardsDemo, RendersTheResultTheStripTheWheelAndTheGoldClaimToPng) {
     if (!std::filesystem::exists(GeneratedResources() + "/UI/Panels/popup.png"))

@@ -67,10 +67,13 @@ void Picture(const std::string& name, const std::function<void()>& show) {
         world.AddSystem<eng::UiRenderer>(&render->ui());
         ValueData::SetGold(2350);
         LoadMainScene(world, error);
+        // The scene's start-up opens the loading panel, which would cover the menus.
+        Qel::UIManager& ui = Qel::UIManager::Instance();
+        if (Qel::UIBase* loading = ui.GetCanvas("UILoading")) ui.CloseCanvas(loading);
         Qel::LanguageManager::Instance();
-        Qel::UIManager::Instance().OpenCanvas<UITitle>();
+        ui.OpenCanvas<UITitle>();
         show();
-        for (int i = 0; i < 90; ++i) world.Step(1.0f / 60.0f);
+        eng::StepFramesToPicture(world, 90, 1.0f / 60.0f);
         ok = render->Screenshot(path, error);
     }
     Qel::UIManager::Shutdown();

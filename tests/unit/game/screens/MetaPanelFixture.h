@@ -25,6 +25,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/GlesRenderDevice.h"
 #include "platform/render/NullRenderDevice.h"
+#include "platform/render/Offscreen.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -33,13 +34,11 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRenderer.h"
+#include "tests/unit/TestResources.h"
 
 namespace GameMain::Runtime::Testing {
 
-// The generated pictures sit in <build>/resources, beside the tests folder of this executable.
-inline std::string GeneratedResources() {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources").string();
-}
+using heap_test::GeneratedResources;
 
 struct MetaPanelFixture {
     std::unique_ptr<eng::PrefStore> store = eng::PrefStore::OpenInMemory();
@@ -100,8 +99,12 @@ struct MetaPanelFixture {
 
     // --- time ---
     void Frame() { world->Step(1.0f / 60.0f); }
+    // With pixels only the last frame is drawn: that is the one a picture keeps.
     void Step(float seconds) {
-        for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60.0f) Frame();
+        int frames = 0;
+        for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60.0f) ++frames;
+        if (pixels) eng::StepFramesToPicture(*world, frames, 1.0f / 60.0f);
+        else world->StepFrames(frames, 1.0f / 60.0f);
     }
 
     // --- the pointer, as a finger ---

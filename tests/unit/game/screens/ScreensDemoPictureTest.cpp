@@ -5,14 +5,12 @@
 #include <filesystem>
 
 #include "platform/core/Resources.h"
+#include "tests/unit/TestResources.h"
 
 namespace GameMain::Runtime::test {
 namespace {
 
-// The generated pictures sit in <build>/resources, beside the tests folder of this executable.
-std::string GeneratedResources() {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources").string();
-}
+using heap_test::GeneratedResources;
 
 TEST(ScreensDemo, RendersTheLoadingScreenAndTheLevelSelectToPng) {
     eng::Resources::ClearRoots();
@@ -24,7 +22,7 @@ TEST(ScreensDemo, RendersTheLoadingScreenAndTheLevelSelectToPng) {
     for (auto [which, seconds] : {std::pair{"loading", 1.2f}, std::pair{"select", 2.6f}}) {
         const std::string path = (std::filesystem::temp_directory_path() / (std::string("heap_screens_") + which + ".png")).string();
         std::string error;
-        if (!RenderScreensDemoPicture(path, 1080, 1920, which, seconds, error)) GTEST_SKIP() << "no GL ES context: " << error;
+        if (!RenderScreensDemoPicture(path, 540, 960, which, seconds, error)) GTEST_SKIP() << "no GL ES context: " << error;
         EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
     }
     eng::Resources::UnloadAll();
