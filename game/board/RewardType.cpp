@@ -5,19 +5,19 @@
 namespace GameMain::Runtime {
 namespace {
 
-constexpr std::array<std::string_view, 5> kNames = {"empty", "gold", "propTime", "propRepeal", "propExplode"};
+constexpr std::array<std::string_view, 5> kRewardNames = {"empty", "gold", "propTime", "propRepeal", "propExplode"};
 
 }  // namespace
 
 std::string_view RewardTypeName(RewardType type) {
     const int index = static_cast<int>(type);
-    if (index < 0 || index >= static_cast<int>(kNames.size())) return {};
-    return kNames[static_cast<size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(kRewardNames.size())) return {};
+    return kRewardNames[static_cast<size_t>(index)];
 }
 
 std::optional<RewardType> ParseRewardType(std::string_view name) {
-    for (size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return static_cast<RewardType>(i);
+    for (size_t i = 0; i < kRewardNames.size(); ++i)
+        if (kRewardNames[i] == name) return static_cast<RewardType>(i);
     return std::nullopt;
 }
 

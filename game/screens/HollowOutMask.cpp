@@ -11,7 +11,7 @@ namespace GameMain::Runtime {
 
 namespace {
 
-float LengthSquared(eng::Vec3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+float SquaredLength(eng::Vec3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 
 bool IsZero(eng::Vec3 v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
@@ -61,8 +61,8 @@ void HollowOutMask::_RefreshView() {
 }
 
 void HollowOutMask::_SetTarget(eng::Vec3 tarMin, eng::Vec3 tarMax) {
-    if (LengthSquared(tarMin - _targetMin) < kSameCornerSquared &&
-        LengthSquared(tarMax - _targetMax) < kSameCornerSquared)
+    if (SquaredLength(tarMin - _targetMin) < kSameCornerSquared &&
+        SquaredLength(tarMax - _targetMax) < kSameCornerSquared)
         return;
     _targetMin = tarMin;
     _targetMax = tarMax;

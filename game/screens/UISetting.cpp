@@ -18,7 +18,7 @@ HEAP_COMPONENT(UISetting);
 
 namespace {
 
-void SetText(const eng::Ref<eng::Text>& text, const char* code) {
+void SetTranslatedText(const eng::Ref<eng::Text>& text, const char* code) {
     Qel::LanguageManager* language = Qel::LanguageManager::Instance();
     if (eng::Text* label = text.Get(); label && language) label->text = language->GetText(code);
 }
@@ -77,9 +77,9 @@ void UISetting::OnOpen() {
 }
 
 void UISetting::SetLangue() {
-    SetText(Title, kTitleCode);
-    SetText(Txt_Tem, kTermsCode);
-    SetText(Txt_CONTACT, kRateCode);
+    SetTranslatedText(Title, kTitleCode);
+    SetTranslatedText(Txt_Tem, kTermsCode);
+    SetTranslatedText(Txt_CONTACT, kRateCode);
 }
 
 // The off mark is a cross over the switch's glyph, so it shows while the switch is off.

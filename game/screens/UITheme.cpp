@@ -31,7 +31,7 @@ bool Unlocked(ThemeType type) {
     return false;
 }
 
-void Show(const eng::Ref<eng::Image>& image, bool on) {
+void ShowMark(const eng::Ref<eng::Image>& image, bool on) {
     if (eng::Image* mark = image.Get()) mark->gameObject()->SetActive(on);
 }
 
@@ -116,11 +116,11 @@ void UITheme::OnOpen() {
 }
 
 void UITheme::ChangeUnlock() {
-    for (const auto& [type, lock] : ThemeUnLock) Show(lock, !Unlocked(type));
+    for (const auto& [type, lock] : ThemeUnLock) ShowMark(lock, !Unlocked(type));
 }
 
 void UITheme::ShowSelection(ThemeType type) {
-    for (const auto& [theme, mark] : ThemeSelectedItems) Show(mark, theme == type);
+    for (const auto& [theme, mark] : ThemeSelectedItems) ShowMark(mark, theme == type);
 }
 
 void UITheme::ThemeItemClick(ThemeType _type) {

@@ -74,10 +74,10 @@ const ComponentType& ComponentRegistry::Ensure() {
 #define HEAP_COMPONENT_CAT2(a, b) a##b
 #define HEAP_COMPONENT_CAT(a, b) HEAP_COMPONENT_CAT2(a, b)
 // Registers a component class under its own (unqualified) name for templates.
-#define HEAP_COMPONENT(ClassName)                                                               \
-    [[maybe_unused]] static const bool HEAP_COMPONENT_CAT(kHeapComponentRegistered_, __LINE__) = \
+#define HEAP_COMPONENT(ClassName)                                                                  \
+    [[maybe_unused]] static const bool HEAP_COMPONENT_CAT(kHeapComponentRegistered_, __COUNTER__) = \
         ::eng::ComponentRegistry::Register<ClassName>(#ClassName)
 // Registers a class (possibly qualified) under an explicit name.
-#define HEAP_COMPONENT_NAMED(Type, Name)                                                        \
-    [[maybe_unused]] static const bool HEAP_COMPONENT_CAT(kHeapComponentRegistered_, __LINE__) = \
+#define HEAP_COMPONENT_NAMED(Type, Name)                                                           \
+    [[maybe_unused]] static const bool HEAP_COMPONENT_CAT(kHeapComponentRegistered_, __COUNTER__) = \
         ::eng::ComponentRegistry::Register<Type>(Name)

@@ -18,7 +18,7 @@ struct Loader {
     std::function<std::shared_ptr<void>(const std::string&, std::string&)> load;
 };
 
-struct State {
+struct ResourceState {
     std::vector<std::string> roots;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
     std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> templates;
@@ -29,8 +29,8 @@ struct State {
 
 // Never destroyed: cached templates hold components that other modules' static registries list,
 // and at exit those may be gone before this (whoever wants a clean end calls UnloadAll first).
-State& S() {
-    static State* s = new State;
+ResourceState& Res() {
+    static ResourceState* s = new ResourceState;
     return *s;
 }
 
@@ -45,12 +45,12 @@ std::string Joined(const std::vector<std::string>& items) {
 
 void Fail(std::string message) {
     Log::Error(message);
-    S().lastError = std::move(message);
+    Res().lastError = std::move(message);
 }
 
 std::string NotFound(std::string_view path, const std::vector<std::string>& extensions) {
     return "Resources: \"" + std::string(path) + "\" not found (tried " + Joined(extensions) + " under " +
-           (S().roots.empty() ? std::string("no roots: call Resources::AddRoot") : Joined(S().roots)) + ")";
+           (Res().roots.empty() ? std::string("no roots: call Resources::AddRoot") : Joined(Res().roots)) + ")";
 }
 
 bool ReadFile(const std::string& file, std::string& out) {
@@ -85,13 +85,13 @@ std::optional<Json> ReadJson(std::string_view path, std::string& file) {
 // --- roots ---
 
 void Resources::AddRoot(std::string directory) {
-    auto& roots = S().roots;
+    auto& roots = Res().roots;
     if (std::find(roots.begin(), roots.end(), directory) == roots.end()) roots.push_back(std::move(directory));
 }
 
-void Resources::ClearRoots() { S().roots.clear(); }
+void Resources::ClearRoots() { Res().roots.clear(); }
 
-const std::vector<std::string>& Resources::Roots() { return S().roots; }
+const std::vector<std::string>& Resources::Roots() { return Res().roots; }
 
 std::string Resources::ResolvePath(std::string_view path, const std::vector<std::string>& extensions) {
     namespace fs = std::filesystem;
@@ -99,7 +99,7 @@ std::string Resources::ResolvePath(std::string_view path, const std::vector<std:
     if (path.empty() || path.front() == '/') return "";
     for (const auto& part : fs::path(std::string(path)))
         if (part == "..") return "";
-    for (const auto& root : S().roots) {
+    for (const auto& root : Res().roots) {
         for (const auto& ext : extensions) {
             fs::path candidate = fs::path(root) / (std::string(path) + ext);
             std::error_code ec;
@@ -113,7 +113,7 @@ std::string Resources::ResolvePath(std::string_view path, const std::vector<std:
 
 std::shared_ptr<TextAsset> Resources::LoadText(std::string_view path) {
     auto key = std::make_pair(std::type_index(typeid(TextAsset)), std::string(path));
-    if (auto it = S().cache.find(key); it != S().cache.end()) return std::static_pointer_cast<TextAsset>(it->second);
+    if (auto it = Res().cache.find(key); it != Res().cache.end()) return std::static_pointer_cast<TextAsset>(it->second);
     std::string file = ResolvePath(path, kTextExtensions);
     if (file.empty()) {
         Fail(NotFound(path, kTextExtensions));
@@ -126,12 +126,12 @@ std::shared_ptr<TextAsset> Resources::LoadText(std::string_view path) {
         Fail("Resources: cannot read " + file);
         return nullptr;
     }
-    S().cache[key] = asset;
+    Res().cache[key] = asset;
     return asset;
 }
 
 SceneObject* Resources::LoadTemplate(std::string_view path) {
-    auto& s = S();
+    auto& s = Res();
     if (auto it = s.templates.find(path); it != s.templates.end()) return it->second.get();
     if (s.loadingTemplates.count(path)) {
         Fail("Resources: template \"" + std::string(path) + "\" refers to itself");
@@ -161,13 +161,13 @@ std::optional<Json> Resources::LoadJson(std::string_view path) {
 std::shared_ptr<void> Resources::LoadConfigErased(std::type_index type, std::string_view path,
                                                   const std::function<std::shared_ptr<void>(const Json&)>& convert) {
     auto key = std::make_pair(type, "config:" + std::string(path));
-    if (auto it = S().cache.find(key); it != S().cache.end()) return it->second;
+    if (auto it = Res().cache.find(key); it != Res().cache.end()) return it->second;
     std::string file;
     std::optional<Json> tree = ReadJson(path, file);
     if (!tree) return nullptr;
     try {
         std::shared_ptr<void> record = convert(*tree);
-        S().cache[key] = record;
+        Res().cache[key] = record;
         return record;
     } catch (const std::exception& e) {
         Fail("Resources: " + file + ": " + JsonErrorText(e));
@@ -176,7 +176,7 @@ std::shared_ptr<void> Resources::LoadConfigErased(std::type_index type, std::str
 }
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path) {
-    auto& s = S();
+    auto& s = Res();
     auto key = std::make_pair(type, std::string(path));
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
     auto loader = s.loaders.find(type);
@@ -206,15 +206,15 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
 }
 
 void Resources::RegisterErased(std::type_index type, std::vector<std::string> extensions, ErasedLoad load) {
-    S().loaders[type] = Loader{std::move(extensions), std::move(load)};
+    Res().loaders[type] = Loader{std::move(extensions), std::move(load)};
 }
 
 // --- errors and cache ---
 
-const std::string& Resources::LastError() { return S().lastError; }
+const std::string& Resources::LastError() { return Res().lastError; }
 
 void Resources::UnloadAll() {
-    auto& s = S();
+    auto& s = Res();
     s.cache.clear();
     s.templates.clear();
 }

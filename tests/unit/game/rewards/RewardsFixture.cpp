@@ -24,13 +24,12 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiRenderer.h"
 #include "services/AdmonManager.h"
+#include "tests/unit/TestResources.h"
 
 namespace GameMain::Runtime::test {
 namespace {
 
-std::string GeneratedResources() {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources").string();
-}
+using heap_test::GeneratedResources;
 
 }  // namespace
 

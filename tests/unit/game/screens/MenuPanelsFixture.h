@@ -38,15 +38,12 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRenderer.h"
 #include "services/AdmonManager.h"
+#include "tests/unit/TestResources.h"
 
 namespace GameMain::Runtime::Testing {
 
-// The generated pictures sit in <build>/resources, beside the tests folder of this executable.
-inline std::string GeneratedResources() {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources").string();
-}
-
-inline bool PicturesBuilt() { return std::filesystem::exists(GeneratedResources() + "/UI/Panels/popup.png"); }
+using heap_test::GeneratedResources;
+using heap_test::PicturesBuilt;
 
 class MenuPanelsFixture : public ::testing::Test {
 protected:

@@ -14,14 +14,13 @@
 #include "platform/mesh/MeshResources.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderModule.h"
+#include "tests/unit/TestResources.h"
 
 namespace GameMain::Runtime::test {
 
 namespace {
 
-std::string GeneratedResources() {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources").string();
-}
+using heap_test::GeneratedResources;
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path);

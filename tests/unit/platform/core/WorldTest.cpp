@@ -13,7 +13,7 @@ using namespace eng;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kWorldFrame = 1.0f / 60.0f;
 
 class PhaseLog : public WorldSystem {
 public:
@@ -55,7 +55,7 @@ TEST(World, AFrameOfOneSixtiethRunsZeroOrOneFixedStepAndFiveInSixFrames) {
     std::vector<int> perFrame;
     for (int i = 0; i < 60; ++i) {
         int before = log->fixedSteps;
-        world.Step(kFrame);
+        world.Step(kWorldFrame);
         perFrame.push_back(log->fixedSteps - before);
         EXPECT_LE(perFrame.back(), 1);
     }
@@ -93,7 +93,7 @@ std::vector<float> Simulate(uint32_t seed) {
     Random::InitState(seed);
     World world;
     for (int i = 0; i < 20; ++i) SceneObject::Create("w")->AddComponent<Wanderer>();
-    world.StepFrames(300, kFrame);
+    world.StepFrames(300, kWorldFrame);
     std::vector<float> out;
     for (const auto& root : world.roots()) {
         Vec3 p = root->transform().position();

@@ -7,7 +7,7 @@
 using namespace eng;
 
 namespace {
-Font& DefaultFont() {
+Font& SystemFont() {
     auto font = Font::Default();
     if (!font) throw std::runtime_error("system fonts missing");
     return *font;
@@ -15,7 +15,7 @@ Font& DefaultFont() {
 }  // namespace
 
 TEST(Font, FallbackTakesTheCjkFaceOnlyForCharactersTheDisplayFaceLacks) {
-    Font& font = DefaultFont();
+    Font& font = SystemFont();
     ASSERT_EQ(font.faceCount(), 2);
     EXPECT_EQ(font.FaceFamily(0), "Comfortaa");
     EXPECT_EQ(font.FaceFor(U'A'), 0);
@@ -26,7 +26,7 @@ TEST(Font, FallbackTakesTheCjkFaceOnlyForCharactersTheDisplayFaceLacks) {
 }
 
 TEST(Font, ACodePointNoFaceHasStillGetsAnAdvanceSoLayoutCannotCollapse) {
-    Font& font = DefaultFont();
+    Font& font = SystemFont();
     EXPECT_EQ(font.FaceFor(0x10FFFD), -1);  // private use plane
     EXPECT_GT(font.Glyph(0x10FFFD).advanceEm, 0.0f);
 }
@@ -47,7 +47,7 @@ TEST(Font, RasterSizesAreBucketedUpward) {
 }
 
 TEST(Font, OutlinedGlyphIsLargerThanItsFillAndBothLandInTheAtlas) {
-    Font& font = DefaultFont();
+    Font& font = SystemFont();
     const GlyphInfo& g = font.Glyph(U'O');
     const RasterGlyph fill = font.Raster(g, 64, 0);
     const RasterGlyph outline = font.Raster(g, 64, 4);
