@@ -1,191 +1,150 @@
-// The heap's cost: one frame of physics and board (picking, the lifted item's follow, the items'
-// updates) for 30, 90, 300 and 600 items in the main scene, falling (the first two seconds after
-// the build) and settled (after five seconds); and the level build (templates chosen, items made
-// with their hulls and bodies, placed and pushed). Headless, null renderer, 1/60 s frames.
-// Levels past 240 items need more templates than the models give: copies of the templates stand in.
+// The heap in the real game (headless Session, null renderer, silent audio, 1/60 s frames), the
+// same workloads `heaptrio --bench` runs: one frame of logic plus physics for 30, 90, 300 and 600
+// items while the heap settles (the first 3 s after the build) and once it is formed (after 30 s
+// of game time); the board build and the whole level start; the level table settled in turn.
+// Times are the frame's wall clock; counters: `step` physics milliseconds of thread CPU per
+// 0.02 s step, `awake` bodies, `lost` items outside the box or out of view, `allocs` heap
+// allocations of the main thread per frame. Levels past the shipped templates use copies of them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
-#include <string>
 
+#include "app/BenchGame.h"
+#include "app/BenchProbe.h"
+#include "bench/BenchCommon.h"
+#include "game/board/AssetsDataRandomRewards.h"
 #include "game/board/InitialObjectItem.h"
 #include "game/board/InitialObjectManager.h"
 #include "game/core/EventManager.h"
-#include "game/data/QelData.h"
 #include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"
-#include "game/flow/GameScene.h"
-#include "framework/UIManager.h"
-#include "platform/core/Random.h"
-#include "platform/core/Resources.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Transform.h"
 #include "platform/core/World.h"
-#include "platform/input/InputSystem.h"
-#include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/prefs/PrefStore.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/NullRenderDevice.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
 
 namespace {
 
-using namespace GameMain::Runtime;
-using Game = ::GameMain::Runtime::GameMain;
+using app::BenchGame;
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kBenchLevel = 1;
+constexpr int kSettleFrames = 180;        // 3 s
+constexpr float kFormedSeconds = 30.0f;
 
-struct Scene {
-    std::unique_ptr<eng::PrefStore> store = eng::PrefStore::OpenInMemory();
-    std::unique_ptr<eng::World> world;
-    Game* game = nullptr;
-    InitialObjectManager* board = nullptr;
-    eng::SceneObject* spare = nullptr;  // inactive holder of the extra templates
-
-    // A scene whose level kBenchLevel has `items` items (a multiple of 3).
-    explicit Scene(int items) {
-        eng::Log::SetConsole(false);
-        eng::Prefs::Install(store.get());
-        eng::Resources::ClearRoots();
-        eng::Resources::AddRoot(HEAP_RESOURCE_DIR);
-        eng::Random::InitState(1);
-        Qel::QelData::SetNewHandStr("[]");
-        world = std::make_unique<eng::World>();
-        world->AddSystem<eng::InputSystem>();
-        world->AddSystem<eng::TweenSystem>();
-        world->AddSystem<eng::EventSystem>();
-        world->AddSystem<eng::PhysicsWorld>();
-        world->AddSystem<eng::RenderSystem>(std::make_unique<eng::NullRenderDevice>());
-        std::string error;
-        if (!LoadMainScene(*world, error)) return;
-        game = Game::Instance();
-        board = game->GenerateObject.Get();
-        spare = eng::SceneObject::Create("Spare templates");
-        spare->SetActive(false);
-        // Every kind gets as many templates as the row needs, copies of its own when short.
-        const int triples = items / 3;
-        const int kinds = static_cast<int>(game->TableLevel->ModelTemplate.size());
-        LevelItem row;
-        row.level = kBenchLevel;
-        row.levelTime = 600;
-        for (int k = 0; k < kinds; ++k) {
-            ModelItemTemplate& t = game->TableLevel->ModelTemplate[static_cast<size_t>(k)];
-            const int want = triples / kinds + (k < triples % kinds ? 1 : 0);
-            for (int copy = 0; static_cast<int>(t.GOs.size()) < want; ++copy) {
-                eng::SceneObject* extra = eng::Instantiate(*t.GOs[static_cast<size_t>(copy)].asset, &spare->transform());
-                extra->SetName(extra->name() + std::to_string(copy));
-                t.GOs.push_back({t.GOs[0].path, extra});
-            }
-            if (want > 0) row.Models.push_back({t.modelType, want});
-        }
-        game->TableLevel->levelItems[kBenchLevel] = row;
-        board->assetsDataRandomRewards = game->TableLevel;
-        ValueData::SetCurrentSelectedLevel(kBenchLevel);
+// Physics CPU time per step and steps since the marks were taken.
+struct StepMeter {
+    explicit StepMeter(BenchGame& g) : game(&g), cpu(g.physics().stepCpuSeconds()), time(g.world().fixedTime()) {}
+    double MillisecondsPerStep() const {
+        const double steps = (game->world().fixedTime() - time) / eng::World::kFixedDeltaTime;
+        return steps > 0.5 ? (game->physics().stepCpuSeconds() - cpu) * 1000.0 / steps : 0.0;
     }
-    ~Scene() {
-        world.reset();
-        Qel::UIManager::Shutdown();
-        eng::Prefs::Install(nullptr);
-    }
-    void Rebuild() {
-        EventManager::Instance()->ResetLevelData.Raise();
-        game->StarGame();
-    }
+    BenchGame* game;
+    double cpu;
+    double time;
 };
 
-void Frame(benchmark::State& state, float startAfter) {
-    Scene scene(static_cast<int>(state.range(0)));
-    if (!scene.board) {
-        state.SkipWithError("the main scene did not load");
-        return;
-    }
-    scene.game->StarGame();
-    scene.world->StepFrames(static_cast<int>(startAfter / kFrame), kFrame);
+void BM_FrameSettling(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    BenchGame* game = bench::Game(state);
+    if (!game) return;
+    game->StartLevel(items);
     int frames = 0;
+    double stepMs = 0;
+    int windows = 0;
+    StepMeter meter(*game);
     for (auto _ : state) {
-        scene.world->Step(kFrame);
-        // Keep the falling case falling: rebuild every two seconds, outside the timing.
-        if (startAfter == 0.0f && ++frames == 120) {
+        game->Frame();
+        // Keep it settling: build again every 3 s, outside the timing.
+        if (++frames == kSettleFrames) {
             state.PauseTiming();
-            scene.Rebuild();
-            scene.world->FlushDestroyed();
+            stepMs += meter.MillisecondsPerStep();
+            ++windows;
+            game->StartLevel(items);
+            meter = StepMeter(*game);
             frames = 0;
             state.ResumeTiming();
         }
     }
-    state.counters["items"] = static_cast<double>(scene.board->AllObjectItems.size());
-    state.counters["awake"] = eng::PhysicsWorld::Current()->awakeBodyCount();
+    state.counters["step"] = windows > 0 ? stepMs / windows : meter.MillisecondsPerStep();
+    state.counters["items"] = game->itemsOnBoard();
 }
+BENCHMARK(BM_FrameSettling)->Arg(30)->Arg(90)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->Apply(bench::Spread);
 
-void BM_BoardFrameFalling(benchmark::State& state) { Frame(state, 0.0f); }
-void BM_BoardFrameSettled(benchmark::State& state) { Frame(state, 5.0f); }
+// A formed heap: the level is built and run for 30 s once per size; repetitions go on stepping it.
+void BM_FrameFormed(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    BenchGame* game = bench::FormedGame(state, items, kFormedSeconds);
+    if (!game) return;
+    StepMeter meter(*game);
+    const uint64_t allocations = app::ThreadAllocations();
+    for (auto _ : state) game->Frame();
+    state.counters["step"] = meter.MillisecondsPerStep();
+    state.counters["allocs"] =
+        static_cast<double>(app::ThreadAllocations() - allocations) / static_cast<double>(state.iterations());
+    state.counters["awake"] = game->awakeBodies();
+    state.counters["lost"] = game->itemsLost();
+}
+BENCHMARK(BM_FrameFormed)->Arg(30)->Arg(90)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->Apply(bench::Spread);
 
-void BM_LevelBuild(benchmark::State& state) {
-    Scene scene(static_cast<int>(state.range(0)));
-    if (!scene.board) {
-        state.SkipWithError("the main scene did not load");
-        return;
-    }
+// The board's share of a level start: old items cleared, new ones made with bodies, placed, pushed.
+void BM_BoardBuild(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    BenchGame* game = bench::Game(state);
+    if (!game) return;
     for (auto _ : state) {
-        scene.Rebuild();
+        game->BuildBoard(items);
         state.PauseTiming();
-        scene.world->FlushDestroyed();
+        game->Frame();  // the old items are freed at the end of a frame
         state.ResumeTiming();
     }
-    state.counters["items"] = static_cast<double>(scene.board->AllObjectItems.size());
+    state.counters["items"] = game->itemsOnBoard();
 }
+BENCHMARK(BM_BoardBuild)->Arg(30)->Arg(90)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->Apply(bench::Spread);
 
-}  // namespace
-
-BENCHMARK(BM_BoardFrameFalling)->Arg(30)->Arg(90)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BoardFrameSettled)->Arg(30)->Arg(90)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelBuild)->Arg(30)->Arg(90)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
-
-namespace {
+// All a retry does: the board, the level screen, the background picture, the sound.
+void BM_LevelStart(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    BenchGame* game = bench::Game(state);
+    if (!game) return;
+    for (auto _ : state) {
+        game->StartLevel(items);
+        state.PauseTiming();
+        game->Frame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LevelStart)->Arg(90)->Arg(600)->Unit(benchmark::kMillisecond)->Apply(bench::Spread);
 
 // Levels 1 to 60 of the shipped table in turn, 3 s of game time each: every item must end inside
 // the box and in the camera's view. Counters: the worst share of items still moving (per cent),
-// and the items found outside (must be 0). One iteration is the whole table.
+// the items found outside or unseen (must be 0) and the deepest overlap seen (units).
 void BM_SettleEveryLevel(benchmark::State& state) {
     for (auto _ : state) {
-        Scene scene(30);
-        if (!scene.board) {
-            state.SkipWithError("the main scene did not load");
-            return;
-        }
-        scene.game->TableLevel = AssetsDataRandomRewards::Load();
-        scene.board->assetsDataRandomRewards = scene.game->TableLevel;
-        eng::Transform& walls = eng::SceneObject::Find("MainScene/Box/Walls")->transform();
-        const float minX = walls.Find("WallRight")->position().x, maxX = walls.Find("WallLeft")->position().x;
-        const float minZ = walls.Find("WallFront")->position().z, maxZ = walls.Find("WallBack")->position().z;
-        int outside = 0, worst = 0;
+        BenchGame* game = bench::Game(state);
+        if (!game) return;
+        using namespace GameMain::Runtime;
+        game->game().TableLevel = AssetsDataRandomRewards::Load();
+        game->board().assetsDataRandomRewards = game->game().TableLevel;
+        int lost = 0, worst = 0;
+        float overlap = 0;
         for (int level = 1; level <= 60; ++level) {
             ValueData::SetCurrentSelectedLevel(level);
-            scene.Rebuild();
-            scene.world->StepFrames(180, kFrame);
-            int moving = 0, items = 0;
-            for (const auto& r : scene.board->ResidueItem) {
-                if (!r) continue;
-                ++items;
-                const eng::Vec3 p = r->transform().position();
-                const bool inside = p.x > minX && p.x < maxX && p.z > minZ && p.z < maxZ && p.y > 0.0f && p.y < 6.0f;
-                if (!inside || !r->GetComponent<eng::MeshRenderer>()->isVisible()) ++outside;
-                if (!r->body()->IsSettled(0.3f, 1.5f)) ++moving;
-            }
-            worst = std::max(worst, moving * 100 / std::max(items, 1));
+            EventManager::Instance()->ResetLevelData.Raise();
+            game->game().StarGame();
+            game->Frames(kSettleFrames);
+            int moving = 0;
+            for (const auto& r : game->board().ResidueItem)
+                if (r && !r->body()->IsSettled(0.3f, 1.5f)) ++moving;
+            lost += game->itemsLost();
+            overlap = std::max(overlap, game->deepestOverlap());
+            worst = std::max(worst, moving * 100 / std::max(game->itemsOnBoard(), 1));
         }
-        state.counters["outside"] = outside;
+        state.counters["lost"] = lost;
         state.counters["worstMovingPercent"] = worst;
-        if (outside > 0) state.SkipWithError("items escaped the box or rest outside the view");
+        state.counters["overlap"] = overlap;
+        bench::Close();  // the table was replaced: the next case starts from a fresh game
+        if (lost > 0) state.SkipWithError("items escaped the box or rest outside the view");
     }
 }
+BENCHMARK(BM_SettleEveryLevel)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
-
-BENCHMARK(BM_SettleEveryLevel)->Iterations(1)->Unit(benchmark::kSecond);

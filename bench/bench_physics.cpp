@@ -3,7 +3,8 @@
 // 6 x 8 units with walls, single thread. "Falling" times the first two seconds after the drop,
 // "Settled" the steps after thirty seconds of simulated time (asleep when the heap could sleep),
 // "AwakeHeap" the same heap kept awake, as it is for a while after every pick.
-// Counters: awake bodies per step; settled: bodies at rest by speed after the thirty seconds.
+// Counters: awake bodies per step; pairs: broadphase pairs at the end; settled: bodies at rest
+// by speed after the thirty seconds.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/SceneObject.h"
@@ -107,6 +108,7 @@ void PhysicsStepFalling(benchmark::State& state) {
         awake += heap->physics->awakeBodyCount();
     }
     state.counters["awake"] = benchmark::Counter(awake, benchmark::Counter::kAvgIterations);
+    state.counters["pairs"] = heap->physics->pairCount();
 }
 BENCHMARK(PhysicsStepFalling)->Arg(30)->Arg(90)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 
@@ -122,6 +124,7 @@ void PhysicsStepSettled(benchmark::State& state) {
     }
     state.counters["awake"] = benchmark::Counter(awake, benchmark::Counter::kAvgIterations);
     state.counters["settled"] = settled;
+    state.counters["pairs"] = heap.physics->pairCount();
 }
 BENCHMARK(PhysicsStepSettled)->Arg(30)->Arg(90)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 
