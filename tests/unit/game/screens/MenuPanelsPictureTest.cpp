@@ -37,7 +37,9 @@
 namespace GameMain::Runtime::Testing {
 namespace {
 
-// Opens a hidden window, runs `show` over the scene, lets 1.5 s pass and writes the frame.
+// Opens a hidden window, runs `show` over the scene, lets 1.5 s pass and writes the frame. The
+// resource cache stays from one picture to the next: each would build the same models and
+// decode the same pictures again.
 void Picture(const std::string& name, const std::function<void()>& show) {
     std::string error;
     eng::Offscreen target;
@@ -48,10 +50,6 @@ void Picture(const std::string& name, const std::function<void()>& show) {
     eng::Prefs::Install(store.get());
     ValueData::ResetForTests();
     eng::AppServices::SetDeviceLanguageOverride("en");
-    eng::Resources::ClearRoots();
-    eng::Resources::UnloadAll();
-    eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
-    eng::Resources::AddRoot(GeneratedResources());
     const std::string path = (std::filesystem::temp_directory_path() / ("heap_menu_" + name + ".png")).string();
     bool ok = false;
     {
@@ -77,8 +75,6 @@ void Picture(const std::string& name, const std::function<void()>& show) {
         ok = render->Screenshot(path, error);
     }
     Qel::UIManager::Shutdown();
-    eng::Resources::UnloadAll();
-    eng::Resources::ClearRoots();
     eng::Prefs::Install(nullptr);
     ValueData::ResetForTests();
     eng::AppServices::ResetState();
@@ -88,6 +84,10 @@ void Picture(const std::string& name, const std::function<void()>& show) {
 
 TEST(MenuPictures, ThePropOfferTheThemesWithTheUnlockPopupTheDailyTasksAndTheSettings) {
     if (!PicturesBuilt()) GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
+    eng::Resources::ClearRoots();
+    eng::Resources::UnloadAll();
+    eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
+    eng::Resources::AddRoot(GeneratedResources());
     Picture("prop_offer", [] {
         if (auto* offer = Qel::UIManager::Instance().PopupOpenCanvas<UIGetProp>(Qel::UIArg{}, nullptr)) offer->OpenTime(1);
     });
@@ -110,6 +110,8 @@ TEST(MenuPictures, ThePropOfferTheThemesWithTheUnlockPopupTheDailyTasksAndTheSet
         UISetting::SetIsVoice(false);
         Qel::UIManager::Instance().OpenCanvas<UISetting>();
     });
+    eng::Resources::UnloadAll();
+    eng::Resources::ClearRoots();
 }
 
 }  // namespace
