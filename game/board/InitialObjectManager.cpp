@@ -19,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -118,9 +119,11 @@ eng::Vec3 InitialObjectManager::ReentryPoint(const InitialObjectItem& item) cons
         below = item.transform().position().y - b.min().y;
     }
     float top = -std::numeric_limits<float>::infinity();
+    // Only items at rest make the heap: one still falling (another that just came back, say)
+    // would lift every later drop higher than the last.
     for (const eng::Ref<InitialObjectItem>& entry : ResidueItem) {
         const InitialObjectItem* other = entry.Get();
-        if (!other || other == &item) continue;
+        if (!other || other == &item || (other->body() && !other->body()->IsSettled())) continue;
         if (const auto* renderer = other->GetComponent<eng::MeshRenderer>()) top = std::max(top, renderer->bounds().max().y);
     }
     drop.y = std::max(drop.y, top + below + kReentryClearance);

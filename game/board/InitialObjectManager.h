@@ -62,7 +62,7 @@ public:
     // --- places ---
     eng::Vec3 GatherPoint() const;  // Tran_MaxUpHeight's position (the board's when unset)
     // Where an item that left every camera's view comes back: over the gather point, and above
-    // the heap when the heap has grown past it. `item` itself does not count as heap.
+    // the heap (its items at rest) when the heap has grown past it. `item` does not count.
     eng::Vec3 ReentryPoint(const InitialObjectItem& item) const;
     const std::array<eng::Vec3, 30>& GenerateInitPossPoints() const { return GenerateInitPoss; }
 
