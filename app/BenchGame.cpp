@@ -150,7 +150,9 @@ void BenchGame::PrepareRow(int items) {
     row.SumModelCount = items;
     table.levelItems[kBenchLevel] = row;
     board_->assetsDataRandomRewards = game_->TableLevel;
-    GameMain::Runtime::ValueData::SetCurrentSelectedLevel(kBenchLevel);
+    // A store write goes to disk at once: only when the level changes, as the level select does.
+    if (GameMain::Runtime::ValueData::CurrentSelectedLevel() != kBenchLevel)
+        GameMain::Runtime::ValueData::SetCurrentSelectedLevel(kBenchLevel);
 }
 
 // --- frames ---

@@ -205,6 +205,16 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     return asset;
 }
 
+std::shared_ptr<void> Resources::CachedErased(std::type_index type, std::string_view path) {
+    auto& s = Res();
+    auto it = s.cache.find(std::make_pair(type, std::string(path)));
+    return it != s.cache.end() ? it->second : nullptr;
+}
+
+void Resources::StoreErased(std::type_index type, std::string_view path, std::shared_ptr<void> asset) {
+    if (asset) Res().cache[std::make_pair(type, std::string(path))] = std::move(asset);
+}
+
 void Resources::RegisterErased(std::type_index type, std::vector<std::string> extensions, ErasedLoad load) {
     Res().loaders[type] = Loader{std::move(extensions), std::move(load)};
 }

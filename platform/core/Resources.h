@@ -52,6 +52,13 @@ public:
     template <class T>
     static void RegisterLoader(std::vector<std::string> extensions,
                                std::function<std::shared_ptr<T>(const std::string& file, std::string& error)> load);
+    // The cached asset of type T at `path`, or nullptr when none is; loads nothing, logs nothing.
+    template <class T>
+    static std::shared_ptr<T> Cached(std::string_view path);
+    // Caches an asset a loader made for another type (a sprite's texture), so that a later
+    // Load<T>(path) shares it instead of reading the file again.
+    template <class T>
+    static void Store(std::string_view path, std::shared_ptr<T> asset);
 
     // --- errors and cache ---
     // The message of the last failed load ("" after a success is not guaranteed: read it on failure).
@@ -67,6 +74,8 @@ private:
     static SceneObject* LoadTemplate(std::string_view path);
     static std::shared_ptr<TextAsset> LoadText(std::string_view path);
     static void RegisterErased(std::type_index type, std::vector<std::string> extensions, ErasedLoad load);
+    static std::shared_ptr<void> CachedErased(std::type_index type, std::string_view path);
+    static void StoreErased(std::type_index type, std::string_view path, std::shared_ptr<void> asset);
 };
 
 // A reference to an asset by resource path, as component fields hold it (AssetRef<Texture>,
@@ -110,6 +119,16 @@ void Resources::RegisterLoader(std::vector<std::string> extensions,
                    [load = std::move(load)](const std::string& file, std::string& error) -> std::shared_ptr<void> {
                        return load(file, error);
                    });
+}
+
+template <class T>
+std::shared_ptr<T> Resources::Cached(std::string_view path) {
+    return std::static_pointer_cast<T>(CachedErased(typeid(T), path));
+}
+
+template <class T>
+void Resources::Store(std::string_view path, std::shared_ptr<T> asset) {
+    StoreErased(typeid(T), path, std::move(asset));
 }
 
 // JSON for AssetRef: the path string; reading loads the asset and throws (caught by the template

@@ -19,18 +19,22 @@ namespace eng {
 
 namespace {
 
-// "<root>/UI/Buttons/btn_green.png" -> the first "UI/Buttons/btn_green.sprite.json" or ".json" in
-// any root, or "" when the picture has none.
-std::string SpriteSideFile(const std::string& file) {
+// "<root>/UI/Buttons/btn_green.png" -> "UI/Buttons/btn_green", or "" when under no root.
+std::string ResourcePathOf(const std::string& file) {
     const std::string stem = file.substr(0, file.size() - 4);
     for (const std::string& root : Resources::Roots()) {
         if (stem.size() <= root.size() || stem.compare(0, root.size(), root) != 0) continue;
         std::string_view rel(stem);
         rel.remove_prefix(root.size());
         while (!rel.empty() && rel.front() == '/') rel.remove_prefix(1);
-        return Resources::ResolvePath(rel, {".sprite.json", ".json"});
+        return std::string(rel);
     }
     return "";
+}
+
+// The first "UI/Buttons/btn_green.sprite.json" or ".json" in any root, or "" when the picture has none.
+std::string SpriteSideFile(const std::string& resourcePath) {
+    return resourcePath.empty() ? "" : Resources::ResolvePath(resourcePath, {".sprite.json", ".json"});
 }
 
 }  // namespace
@@ -48,12 +52,19 @@ void RegisterRenderModule() {
         return Texture::LoadPng(file, error);
     });
     Resources::RegisterLoader<Sprite>({".png"}, [](const std::string& file, std::string& error) -> std::shared_ptr<Sprite> {
-        std::shared_ptr<Texture> texture = Texture::LoadPng(file, error);
-        if (!texture) return nullptr;
+        // The picture through the texture cache: a picture shown both as a sprite and as a
+        // texture (a theme's background) is decoded and kept once.
+        const std::string resourcePath = ResourcePathOf(file);
+        std::shared_ptr<Texture> texture = resourcePath.empty() ? nullptr : Resources::Cached<Texture>(resourcePath);
+        if (!texture) {
+            texture = Texture::LoadPng(file, error);
+            if (!texture) return nullptr;
+            if (!resourcePath.empty()) Resources::Store<Texture>(resourcePath, texture);
+        }
         std::shared_ptr<Sprite> sprite = Sprite::Create(texture);
         // Slice borders and pivots sit in a JSON beside the picture's source, which may be in
         // another root than the generated PNG: look the side file up by resource path.
-        const std::string side = SpriteSideFile(file);
+        const std::string side = SpriteSideFile(resourcePath);
         if (side.empty()) return sprite;
         std::ifstream in(side);
         if (!in) return sprite;

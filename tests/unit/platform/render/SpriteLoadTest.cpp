@@ -10,6 +10,7 @@
 #include "platform/core/Resources.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 
 namespace eng {
 namespace {
@@ -48,6 +49,16 @@ TEST(SpriteLoad, ReadsTheBorderBesideTheSourceInAnotherRoot) {
     auto plain = Resources::Load<Sprite>("UI/plain");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->border, Vec4(0));
+}
+
+TEST(SpriteLoad, APictureShownAsASpriteAndAsATextureIsDecodedOnceWhicheverComesFirst) {
+    TwoRoots roots;
+    const auto sprite = Resources::Load<Sprite>("UI/btn");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(Resources::Load<Texture>("UI/btn"), sprite->texture);
+    const auto texture = Resources::Load<Texture>("UI/plain");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(Resources::Load<Sprite>("UI/plain")->texture, texture);
 }
 
 TEST(SpriteLoad, SideFileValuesThatDoNotFitThePictureAreRefusedAndLeaveTheSpriteAsItWas) {
