@@ -42,6 +42,8 @@ public:
     void Rotate(Vec3 eulerDegrees);  // local space, like Unity's default
 
     // --- conversions ---
+    // This transform alone: local space to the parent's space.
+    Mat4 localMatrix() const;
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 local) const;

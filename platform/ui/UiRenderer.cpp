@@ -1,5 +1,7 @@
 #include "platform/ui/UiRenderer.h"
 
+#include <algorithm>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -18,7 +20,28 @@ void UiRenderer::AfterLateUpdate() {
     for (Canvas* c : Canvas::SortedRootCanvases()) SubmitCanvas(*c);
 }
 
+const Mat4& UiRenderer::WorldMatrix(const Transform& t) {
+    // Up from t to the nearest transform already on the path (or past the scene root).
+    chain_.clear();
+    size_t keep = 0;
+    for (const Transform* a = &t; a; a = a->parent()) {
+        auto on = std::find_if(path_.begin(), path_.end(), [a](const auto& e) { return e.first == a; });
+        if (on != path_.end()) {
+            keep = static_cast<size_t>(on - path_.begin()) + 1;
+            break;
+        }
+        chain_.push_back(a);
+    }
+    path_.resize(keep);
+    for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+        const Mat4 local = (*it)->localMatrix();
+        path_.emplace_back(*it, path_.empty() ? local : path_.back().second * local);
+    }
+    return path_.back().second;
+}
+
 void UiRenderer::SubmitCanvas(Canvas& root) {
+    path_.clear();
     std::vector<ui_internal::GraphicEntry> entries;
     ui_internal::CollectGraphics(root, entries);
     const Camera* cam = root.renderMode == RenderMode::ScreenSpaceCamera ? root.worldCamera.Get() : nullptr;
@@ -32,7 +55,7 @@ void UiRenderer::SubmitCanvas(Canvas& root) {
         if (alpha <= 0) continue;
         g.BuildMesh(mesh_);
         if (mesh_.indices.empty()) continue;
-        const Mat4 m = toRoot * g.transform().localToWorldMatrix();
+        const Mat4 m = toRoot * WorldMatrix(g.transform());
         screen_.resize(mesh_.vertices.size());
         for (size_t i = 0; i < mesh_.vertices.size(); ++i) {
             const UiVertex& v = mesh_.vertices[i];

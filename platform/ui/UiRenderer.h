@@ -2,8 +2,10 @@
 // Draws every active root canvas into a Renderer2D queue, back to front, each with its camera
 // and order: graphics in hierarchy order, group alpha applied, RectMask clips as clip
 // rectangles. A WorldSystem: submits in AfterLateUpdate, after the frame's layout pass.
+#include <utility>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer2D.h"
 #include "platform/ui/UiMesh.h"
@@ -11,6 +13,7 @@
 namespace eng {
 
 class Canvas;
+class Transform;
 
 class UiRenderer : public WorldSystem {
 public:
@@ -25,9 +28,17 @@ public:
     static int SortKey(const Canvas& c);
 
 private:
+    // The same product as t.localToWorldMatrix(), reusing the matrices of the ancestors the
+    // previous graphic had: graphics come parents first, and a panel's tree is deep.
+    const Mat4& WorldMatrix(const Transform& t);
+
     Renderer2D* target_;
     UiMesh mesh_;
     std::vector<Vertex2D> screen_;
+    // Root-first chain of the last graphic's transforms with their world matrices; valid within
+    // one SubmitCanvas only (the scene may change between submissions).
+    std::vector<std::pair<const Transform*, Mat4>> path_;
+    std::vector<const Transform*> chain_;
 };
 
 }  // namespace eng
