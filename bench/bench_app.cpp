@@ -20,23 +20,28 @@ namespace {
 using app::BenchGame;
 
 // A data folder for the whole run, made by a first start (a new player's) and removed at exit.
-const std::string& ReturningPlayerFolder() {
-    static const std::string folder = [] {
+struct ReturningPlayer {
+    ReturningPlayer() {
         std::error_code ec;
         std::string dir = (std::filesystem::temp_directory_path(ec) / "heaptrio-bench-start-XXXXXX").string();
-        if (!mkdtemp(dir.data())) return std::string();
+        if (!mkdtemp(dir.data())) return;
+        folder = dir;
         app::BenchGameSettings settings;
-        settings.dataDir = dir;
+        settings.dataDir = folder;
         settings.tutorialDone = false;
         std::string error;
         if (auto game = BenchGame::Open(settings, error)) game->RunToLevelSelect();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(ReturningPlayerFolder(), ignored);
-        });
-        return dir;
-    }();
-    return folder;
+    }
+    ~ReturningPlayer() {
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+    std::string folder;
+};
+
+const std::string& ReturningPlayerFolder() {
+    static const ReturningPlayer player;
+    return player.folder;
 }
 
 void BM_StartupToLevelSelect(benchmark::State& state) {
