@@ -74,6 +74,10 @@ TEST(LevelScreenPicture, ShowsTheTrayWithItemsOverTheHeap) {
         ValueData::SetPropExplode(1);
         Qel::QelData::SetNewHandStr("[]");  // a returning player: no tutorial
         ASSERT_TRUE(LoadMainScene(world, error)) << error;
+        // The scene's start-up opens the loading panel, which would go on to the level select
+        // once its bar is full and cover the level.
+        Qel::UIManager& ui = Qel::UIManager::Instance();
+        if (Qel::UIBase* loading = ui.GetCanvas("UILoading")) ui.CloseCanvas(loading);
         GameMain* game = GameMain::Instance();
         ASSERT_NE(Qel::UIManager::Instance().OpenCanvas<UIGameMain>(), nullptr) << Qel::UIManager::Instance().LastError();
         game->GenerateObject->StarGame();
