@@ -1,5 +1,7 @@
 #include "app/AutoplayScreen.h"
 
+#include "app/UiLocate.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -41,33 +43,9 @@ constexpr float kVisibleAlpha = 0.5f;
 
 uint64_t IdOf(const eng::SceneObject* object) { return reinterpret_cast<uintptr_t>(object); }
 
-std::string PathOf(const eng::SceneObject* object) {
-    std::string path = object->name();
-    for (eng::Transform* t = object->transform().parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
-    return path;
-}
-
-bool IsInside(const eng::SceneObject* object, const eng::SceneObject* ancestor) {
-    for (const eng::Transform* t = &object->transform(); t; t = t->parent())
-        if (t->gameObject() == ancestor) return true;
-    return false;
-}
-
 bool OnScreen(eng::Vec2 p) {
     return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(eng::Screen::width()) &&
            p.y < static_cast<float>(eng::Screen::height());
-}
-
-// The element's centre in screen pixels, through its root canvas, as the drive's click finds it.
-std::optional<eng::Vec2> ScreenCentre(eng::SceneObject* object) {
-    auto* rect = object->GetComponent<eng::RectTransform>();
-    auto* graphic = object->GetComponent<eng::Graphic>();
-    eng::Canvas* canvas = graphic ? graphic->canvas() : object->GetComponentInParent<eng::Canvas>();
-    if (!rect || !canvas) return std::nullopt;
-    eng::Vec3 corners[4];
-    rect->GetWorldCorners(corners);
-    eng::Canvas* root = canvas->rootCanvas();
-    return (root ? root : canvas)->WorldToScreen((corners[0] + corners[2]) * 0.5f);
 }
 
 // Every button under `root` that a tap at its centre presses now.

@@ -1,5 +1,7 @@
 #include "app/UiDriveCommands.h"
 
+#include "app/UiLocate.h"
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -16,18 +18,6 @@ namespace app {
 using nlohmann::json;
 
 namespace {
-
-std::string PathOf(eng::SceneObject* object) {
-    std::string path = object->name();
-    for (eng::Transform* t = object->transform().parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
-    return path;
-}
-
-bool IsInside(eng::SceneObject* object, eng::SceneObject* ancestor) {
-    for (eng::Transform* t = &object->transform(); t; t = t->parent())
-        if (t->gameObject() == ancestor) return true;
-    return false;
-}
 
 // Every object at a scene path ("Canvas/Panel/Btn_Close"): popup copies share their names.
 void CollectPath(eng::Transform& at, std::string_view rest, std::vector<eng::SceneObject*>& found) {
@@ -65,18 +55,6 @@ eng::SceneObject* FindActive(const std::string& path) {
 }
 
 // The element's centre in screen pixels, through its canvas.
-std::optional<eng::Vec2> ScreenCentre(eng::SceneObject* object) {
-    auto* rect = object->GetComponent<eng::RectTransform>();
-    auto* graphic = object->GetComponent<eng::Graphic>();
-    eng::Canvas* canvas = graphic ? graphic->canvas() : object->GetComponentInParent<eng::Canvas>();
-    if (!rect || !canvas) return std::nullopt;
-    eng::Vec3 corners[4];
-    rect->GetWorldCorners(corners);
-    const eng::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-    eng::Canvas* root = canvas->rootCanvas();
-    return (root ? root : canvas)->WorldToScreen(centre);
-}
-
 std::string TextOf(eng::SceneObject* object) {
     if (auto* field = object->GetComponent<eng::InputField>()) return field->text();
     if (auto* text = object->GetComponent<eng::Text>()) return text->text;
