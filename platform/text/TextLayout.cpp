@@ -49,27 +49,37 @@ bool BreakBefore(const std::u32string& text, size_t i) {
 }  // namespace
 
 TextLayout TextLayout::Build(Font& font, std::string_view utf8, const TextSettings& s) {
-    return Run(font, utf8, s, true);
+    TextLayout out;
+    out.Run(font, utf8, s, true);
+    return out;
 }
 
 TextLayout TextLayout::Measure(Font& font, std::string_view utf8, const TextSettings& s) {
-    return Run(font, utf8, s, false);
+    TextLayout out;
+    out.Run(font, utf8, s, false);
+    return out;
 }
+
+void TextLayout::Rebuild(Font& font, std::string_view utf8, const TextSettings& s) { Run(font, utf8, s, true); }
 
 std::string TextLayout::LineText(size_t line) const {
     const TextLine& l = lines_.at(line);
     return Utf8::Encode(std::u32string_view(text_).substr(l.begin, l.end - l.begin));
 }
 
-TextLayout TextLayout::Run(Font& font, std::string_view utf8, const TextSettings& s, bool makeQuads) {
-    TextLayout out;
-    out.text_ = Utf8::Decode(utf8);
-    const std::u32string& text = out.text_;
+void TextLayout::Run(Font& font, std::string_view utf8, const TextSettings& s, bool makeQuads) {
+    Utf8::Decode(utf8, text_);
+    lines_.clear();
+    quads_.clear();
+    width_ = height_ = 0;
+    const std::u32string& text = text_;
     const float fs = std::max(0.0f, s.fontSize);
 
     // Pen advance of each code point, kerning with its left neighbour folded in.
-    std::vector<float> advance(text.size(), 0.0f);
-    std::vector<const GlyphInfo*> glyph(text.size(), nullptr);
+    std::vector<float>& advance = advance_;
+    std::vector<const GlyphInfo*>& glyph = glyph_;
+    advance.assign(text.size(), 0.0f);
+    glyph.assign(text.size(), nullptr);
     for (size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i] == '\t' ? U' ' : text[i];
         if (c == '\n' || c == '\r') continue;
@@ -87,7 +97,7 @@ TextLayout TextLayout::Run(Font& font, std::string_view utf8, const TextSettings
     };
     auto pushLine = [&](size_t b, size_t e) {
         auto [end, w] = lineWidth(b, e);
-        out.lines_.push_back({b, end, w});
+        lines_.push_back({b, end, w});
     };
 
     const bool wrap = s.wrapWidth > 0;
@@ -119,15 +129,15 @@ TextLayout TextLayout::Run(Font& font, std::string_view utf8, const TextSettings
 
     const float asc = font.ascenderEm() * fs, desc = font.descenderEm() * fs;
     const float step = font.lineHeightEm() * fs * s.lineSpacing;
-    const size_t n = out.lines_.size();
-    for (const TextLine& l : out.lines_) out.width_ = std::max(out.width_, l.width);
-    out.height_ = (asc - desc) + step * static_cast<float>(n - 1);
-    if (!makeQuads) return out;
+    const size_t n = lines_.size();
+    for (const TextLine& l : lines_) width_ = std::max(width_, l.width);
+    height_ = (asc - desc) + step * static_cast<float>(n - 1);
+    if (!makeQuads) return;
 
     // First baseline, from the vertical alignment of the text block in the box.
     float top = s.boxHeight;
-    if (s.vertical == VerticalAlign::Middle) top = (s.boxHeight + out.height_) * 0.5f;
-    if (s.vertical == VerticalAlign::Bottom) top = out.height_;
+    if (s.vertical == VerticalAlign::Middle) top = (s.boxHeight + height_) * 0.5f;
+    if (s.vertical == VerticalAlign::Bottom) top = height_;
     const float firstBaseline = top - asc;
 
     const int raster = Font::RasterSizeFor(fs * s.pixelsPerUnit);
@@ -137,9 +147,10 @@ TextLayout TextLayout::Run(Font& font, std::string_view utf8, const TextSettings
                               : 0;
     const float inv = 1.0f / static_cast<float>(font.atlas().pageSize());
 
-    std::vector<GlyphQuad> fills;
+    std::vector<GlyphQuad>& fills = fills_;
+    fills.clear();
     for (size_t li = 0; li < n; ++li) {
-        const TextLine& l = out.lines_[li];
+        const TextLine& l = lines_[li];
         float x = 0;
         if (s.horizontal == HorizontalAlign::Center) x = (s.boxWidth - l.width) * 0.5f;
         if (s.horizontal == HorizontalAlign::Right) x = s.boxWidth - l.width;
@@ -160,14 +171,13 @@ TextLayout TextLayout::Run(Font& font, std::string_view utf8, const TextSettings
                 q.v1 = (r.rect.y + r.rect.height) * inv;
                 q.page = r.rect.page;
                 q.outline = pass == 0;
-                (pass == 0 ? out.quads_ : fills).push_back(q);
+                (pass == 0 ? quads_ : fills).push_back(q);
             }
             x += advance[i];
         }
     }
     // Outlines first, so no outline covers a neighbour's fill.
-    out.quads_.insert(out.quads_.end(), fills.begin(), fills.end());
-    return out;
+    quads_.insert(quads_.end(), fills.begin(), fills.end());
 }
 
 }  // namespace eng

@@ -23,6 +23,8 @@ struct TextSettings {
     VerticalAlign vertical = VerticalAlign::Top;
     float lineSpacing = 1;     // multiple of the font's line height
     float outlineWidth = 0;    // units; > 0 adds outline quads drawn before the fill quads
+
+    friend bool operator==(const TextSettings&, const TextSettings&) = default;
 };
 
 // One textured quad. Corners in units; UVs with v = 0 at the page's top row.
@@ -46,6 +48,8 @@ public:
     static TextLayout Build(Font& font, std::string_view utf8, const TextSettings& settings);
     // Lines and size only; touches no atlas (for layout rebuilds and measuring).
     static TextLayout Measure(Font& font, std::string_view utf8, const TextSettings& settings);
+    // Build into this layout, reusing its memory: for a layout kept and rebuilt on each change.
+    void Rebuild(Font& font, std::string_view utf8, const TextSettings& settings);
 
     // --- results ---
     const std::vector<GlyphQuad>& quads() const { return quads_; }
@@ -59,12 +63,16 @@ public:
     std::string LineText(size_t line) const;
 
 private:
-    static TextLayout Run(Font& font, std::string_view utf8, const TextSettings& s, bool quads);
+    void Run(Font& font, std::string_view utf8, const TextSettings& s, bool quads);
 
     std::u32string text_;
     std::vector<TextLine> lines_;
     std::vector<GlyphQuad> quads_;
     float width_ = 0, height_ = 0;
+    // Working lists of a run, per code point, kept for the next rebuild.
+    std::vector<float> advance_;
+    std::vector<const GlyphInfo*> glyph_;
+    std::vector<GlyphQuad> fills_;
 };
 
 }  // namespace eng

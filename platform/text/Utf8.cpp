@@ -49,9 +49,14 @@ char32_t Next(std::string_view bytes, size_t& i) {
 
 std::u32string Decode(std::string_view bytes) {
     std::u32string out;
+    Decode(bytes, out);
+    return out;
+}
+
+void Decode(std::string_view bytes, std::u32string& out) {
+    out.clear();
     out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) out.push_back(Next(bytes, i));
-    return out;
 }
 
 size_t Length(std::string_view bytes) {

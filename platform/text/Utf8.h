@@ -11,6 +11,8 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 
 // --- conversion ---
 std::u32string Decode(std::string_view bytes);
+// The same into `out` (its content replaced), reusing its memory: for text decoded every change.
+void Decode(std::string_view bytes, std::u32string& out);
 std::string Encode(std::u32string_view codePoints);
 // Appends one code point; invalid values (surrogates, > U+10FFFF) append U+FFFD.
 void Append(std::string& out, char32_t codePoint);

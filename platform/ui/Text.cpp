@@ -15,6 +15,12 @@ std::shared_ptr<Font>& FontSlot() {
     static std::shared_ptr<Font> f;
     return f;
 }
+// Grows with every SetFont: the page textures a kept mesh points at are gone then, even when
+// the same font comes back.
+uint64_t& FontGeneration() {
+    static uint64_t generation = 0;
+    return generation;
+}
 struct PageCopy {
     std::shared_ptr<Texture> texture;
     uint64_t version = 0;
@@ -41,6 +47,7 @@ void Text::Reflect(Reflector& r) {
 void Text::SetFont(std::shared_ptr<Font> f) {
     FontSlot() = std::move(f);
     Pages().clear();
+    ++FontGeneration();
 }
 
 std::shared_ptr<Font> Text::font() {
@@ -107,20 +114,40 @@ void Text::PopulateMesh(UiMesh& mesh) {
     const float ppu = c ? c->rootCanvas()->scaleFactor() * transform().lossyScale().x /
                               std::max(1e-6f, c->rootCanvas()->transform().lossyScale().x)
                         : 1.0f;
-    layout_ = TextLayout::Build(*f, text, Settings(ppu));
     const Rect r = rectTransform()->rect();
+    MeshInputs inputs;
+    inputs.font = f.get();
+    inputs.fontGeneration = FontGeneration();
+    inputs.settings = Settings(ppu);
+    inputs.x = r.x;
+    inputs.y = r.y;
+    inputs.color = color;
+    inputs.effectColor = effectColor;
+    inputs.effectDistance = effectDistance;
+    inputs.outline = outline;
+    inputs.shadow = shadow;
+    if (meshBuilds_ == 0 || inputs != builtInputs_ || text != builtText_) Rebuild(*f, inputs);
+    mesh.Append(mesh_);
+}
+
+void Text::Rebuild(Font& f, const MeshInputs& inputs) {
+    layout_.Rebuild(f, text, inputs.settings);
+    mesh_.Clear();
     auto emit = [&](Vec2 offset, Color col, bool outlines) {
         for (const GlyphQuad& q : layout_.quads()) {
             if (q.outline != outlines) continue;
-            mesh.SetTexture(PageTexture(q.page));
+            mesh_.SetTexture(PageTexture(q.page));
             // Atlas v grows downward; the page texture is flipped, so v' = 1 - v.
-            mesh.AddRect({r.x + q.x0 + offset.x, r.y + q.y0 + offset.y, q.x1 - q.x0, q.y1 - q.y0},
-                         {q.u0, 1 - q.v1, q.u1 - q.u0, q.v1 - q.v0}, col);
+            mesh_.AddRect({inputs.x + q.x0 + offset.x, inputs.y + q.y0 + offset.y, q.x1 - q.x0, q.y1 - q.y0},
+                          {q.u0, 1 - q.v1, q.u1 - q.u0, q.v1 - q.v0}, col);
         }
     };
-    if (shadow) emit({effectDistance, -effectDistance}, effectColor, false);
-    if (outline) emit({0, 0}, effectColor, true);
-    emit({0, 0}, color, false);
+    if (inputs.shadow) emit({inputs.effectDistance, -inputs.effectDistance}, inputs.effectColor, false);
+    if (inputs.outline) emit({0, 0}, inputs.effectColor, true);
+    emit({0, 0}, inputs.color, false);
+    builtInputs_ = inputs;
+    builtText_ = text;
+    ++meshBuilds_;
 }
 
 }  // namespace eng

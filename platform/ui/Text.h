@@ -2,6 +2,7 @@
 // A text element: UTF-8 text laid out with the shared font chain in the element's rectangle,
 // with size, colour (alpha included), alignment, wrapping, line spacing and an outline or a
 // drop shadow for legibility on colour.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     float preferredHeight() const;
     // The layout of the last mesh build (caret placement reads it).
     const TextLayout& lastLayout() const { return layout_; }
+    // Times the text was laid out and meshed. A text whose string, font, style, colours and
+    // rectangle are as at the last build hands out that mesh again instead.
+    uint64_t meshBuilds() const { return meshBuilds_; }
 
     // The font every Text draws with (the default chain unless set, for tests).
     static void SetFont(std::shared_ptr<Font> font);
@@ -48,8 +52,27 @@ protected:
     void PopulateMesh(UiMesh& mesh) override;
 
 private:
+    // Everything but the string that the mesh is made from.
+    struct MeshInputs {
+        const Font* font = nullptr;
+        uint64_t fontGeneration = 0;
+        TextSettings settings;
+        float x = 0, y = 0;  // the rectangle's corner; its size is in `settings`
+        Color color, effectColor;
+        float effectDistance = 0;
+        bool outline = false, shadow = false;
+        friend bool operator==(const MeshInputs&, const MeshInputs&) = default;
+    };
+
     TextSettings Settings(float pixelsPerUnit) const;
+    void Rebuild(Font& font, const MeshInputs& inputs);
+
     TextLayout layout_;
+    // The last build: its mesh and what it was made from (valid once meshBuilds_ > 0).
+    UiMesh mesh_;
+    MeshInputs builtInputs_;
+    std::string builtText_;
+    uint64_t meshBuilds_ = 0;
 };
 
 }  // namespace eng

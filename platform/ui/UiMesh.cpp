@@ -38,4 +38,14 @@ void UiMesh::AddRect(Rect p, Rect uv, Color color) {
             {{p.xMax(), p.yMin()}, {uv.xMax(), uv.yMin()}, color});
 }
 
+void UiMesh::Append(const UiMesh& other) {
+    const auto base = static_cast<uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
+    for (const Batch& b : other.batches) {
+        SetTexture(b.texture);
+        for (uint32_t i = b.firstIndex, end = b.firstIndex + b.indexCount; i < end; i += 3)
+            AddTriangle(base + other.indices[i], base + other.indices[i + 1], base + other.indices[i + 2]);
+    }
+}
+
 }  // namespace eng

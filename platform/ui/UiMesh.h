@@ -36,6 +36,8 @@ public:
     void AddQuad(const UiVertex& bl, const UiVertex& tl, const UiVertex& tr, const UiVertex& br);
     // An axis-aligned rectangle with a UV rectangle and one colour.
     void AddRect(Rect pos, Rect uv, Color color);
+    // Another mesh's triangles after these, with their textures; later triangles use its last.
+    void Append(const UiMesh& other);
 
     // --- reading ---
     std::vector<UiVertex> vertices;
