@@ -60,6 +60,9 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // The same into `out` (emptied first), reusing its memory: for lists made every frame.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
     // Searches this object first, then descendants depth-first in sibling order.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -146,11 +149,17 @@ T* SceneObject::GetComponent() const {
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
+    GetComponents(out);
+    return out;
+}
+
+template <class T>
+void SceneObject::GetComponents(std::vector<T*>& out) const {
+    out.clear();
     for (const auto& c : components_) {
         if (c->destroyed_) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    return out;
 }
 
 template <class T>

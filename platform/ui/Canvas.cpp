@@ -101,15 +101,28 @@ int Canvas::sortingLayerValue() const {
 void Canvas::SetSortingLayers(std::vector<std::string> names) { SortingLayers() = std::move(names); }
 
 std::vector<Canvas*> Canvas::SortedRootCanvases() {
-    std::vector<Canvas*> out;
-    for (Canvas* c : Scene::FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    // Stable: canvases of equal order keep scene (hierarchy) order.
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    RootCanvasList list;
+    return list.Collect();
+}
+
+const std::vector<Canvas*>& RootCanvasList::Collect() {
+    sorted_.clear();
+    if (World* w = World::Active()) {
+        for (const auto& root : w->roots()) {
+            root->GetComponentsInChildren(found_);
+            for (Canvas* c : found_)
+                if (c->isActiveAndEnabled() && c->isRootCanvas()) sorted_.push_back(c);
+        }
+    }
+    // Stable, so canvases of equal order keep scene (hierarchy) order; an insertion sort is, and
+    // for the few canvases of a scene it needs no buffer (std::stable_sort takes one every call).
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingLayerValue() != b->sortingLayerValue()) return a->sortingLayerValue() < b->sortingLayerValue();
         return a->sortingOrder < b->sortingOrder;
-    });
-    return out;
+    };
+    for (size_t i = 1; i < sorted_.size(); ++i)
+        for (size_t j = i; j > 0 && before(sorted_[j], sorted_[j - 1]); --j) std::swap(sorted_[j], sorted_[j - 1]);
+    return sorted_;
 }
 
 }  // namespace eng

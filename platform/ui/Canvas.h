@@ -53,4 +53,15 @@ public:
     static std::vector<Canvas*> SortedRootCanvases();
 };
 
+// SortedRootCanvases into memory kept from one collection to the next: the UI lists the root
+// canvases several times a frame.
+class RootCanvasList {
+public:
+    // Lists them anew; the list stays valid until the next Collect.
+    const std::vector<Canvas*>& Collect();
+
+private:
+    std::vector<Canvas*> sorted_, found_;
+};
+
 }  // namespace eng

@@ -47,11 +47,11 @@ bool EventSystem::IsPointerOverUI() {
 
 EventSystem::Hit EventSystem::Raycast(Vec2 screen) {
     std::vector<ui_internal::GraphicEntry> entries;
+    std::vector<Graphic*> scratch;
     const auto canvases = Canvas::SortedRootCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas& root = **it;
-        entries.clear();
-        ui_internal::CollectGraphics(root, entries);
+        ui_internal::CollectGraphics(root, entries, scratch);
         for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
             Graphic& g = *e->graphic;
             if (!g.raycastTarget) continue;
@@ -66,7 +66,7 @@ EventSystem::Hit EventSystem::Raycast(Vec2 screen) {
 }
 
 void EventSystem::BeginFrame() {
-    ui_internal::LayoutAll();
+    ui_internal::LayoutAll(roots_);
     const Vec2 pos = Input::mousePosition();
     if (Input::GetMouseButtonDown(0) && !pressed_) Press(pos);
     else if (pressed_ && Input::GetMouseButton(0) && pos != lastPosition_) Move(pos);

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiTree_internal.h"
 
@@ -45,6 +46,7 @@ private:
     bool pressed_ = false;
     Ref<Component> downHandler_, clickHandler_, dragHandler_;
     Vec2 lastPosition_{0.0f};
+    RootCanvasList roots_;  // the layout pass's, kept between frames
 };
 
 }  // namespace eng

@@ -16,8 +16,8 @@ int UiRenderer::SortKey(const Canvas& c) { return c.sortingLayerValue() * 100000
 
 void UiRenderer::AfterLateUpdate() {
     if (!target_) return;
-    ui_internal::LayoutAll();
-    for (Canvas* c : Canvas::SortedRootCanvases()) SubmitCanvas(*c);
+    ui_internal::LayoutAll(roots_);
+    for (Canvas* c : roots_.Collect()) SubmitCanvas(*c);
 }
 
 const Mat4& UiRenderer::WorldMatrix(const Transform& t) {
@@ -42,14 +42,13 @@ const Mat4& UiRenderer::WorldMatrix(const Transform& t) {
 
 void UiRenderer::SubmitCanvas(Canvas& root) {
     path_.clear();
-    std::vector<ui_internal::GraphicEntry> entries;
-    ui_internal::CollectGraphics(root, entries);
+    ui_internal::CollectGraphics(root, entries_, found_);
     const Camera* cam = root.renderMode == RenderMode::ScreenSpaceCamera ? root.worldCamera.Get() : nullptr;
     target_->BeginCanvas(cam, SortKey(root), cam ? std::optional<float>(root.planeDistance) : std::nullopt);
     const Mat4 toRoot = root.transform().worldToLocalMatrix();
     const float scale = root.scaleFactor();
     const Vec2 half{Screen::width() * 0.5f, Screen::height() * 0.5f};
-    for (const auto& e : entries) {
+    for (const auto& e : entries_) {
         Graphic& g = *e.graphic;
         const float alpha = CanvasGroup::EffectiveAlpha(g.transform());
         if (alpha <= 0) continue;

@@ -8,11 +8,13 @@
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer2D.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiMesh.h"
+#include "platform/ui/UiTree_internal.h"
 
 namespace eng {
 
-class Canvas;
+class Graphic;
 class Transform;
 
 class UiRenderer : public WorldSystem {
@@ -33,6 +35,10 @@ private:
     const Mat4& WorldMatrix(const Transform& t);
 
     Renderer2D* target_;
+    // Working lists of a frame, kept so that a steady frame allocates nothing.
+    RootCanvasList roots_;
+    std::vector<ui_internal::GraphicEntry> entries_;
+    std::vector<Graphic*> found_;
     UiMesh mesh_;
     std::vector<Vertex2D> screen_;
     // Root-first chain of the last graphic's transforms with their world matrices; valid within

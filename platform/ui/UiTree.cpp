@@ -9,7 +9,8 @@
 namespace eng::ui_internal {
 namespace {
 
-void Collect(Transform& t, Canvas& root, bool clipped, Rect clip, std::vector<GraphicEntry>& out) {
+void Collect(Transform& t, Canvas& root, bool clipped, Rect clip, std::vector<GraphicEntry>& out,
+             std::vector<Graphic*>& scratch) {
     SceneObject* obj = t.gameObject();
     if (!obj->activeInHierarchy()) return;
     if (Canvas* c = obj->GetComponent<Canvas>(); c && c != &root && c->isRootCanvas()) return;
@@ -24,9 +25,10 @@ void Collect(Transform& t, Canvas& root, bool clipped, Rect clip, std::vector<Gr
         }
         clipped = true;
     }
-    for (Graphic* g : obj->GetComponents<Graphic>())
+    obj->GetComponents(scratch);
+    for (Graphic* g : scratch)
         if (g->isActiveAndEnabled()) out.push_back({g, clipped, clip});
-    for (int i = 0; i < t.childCount(); ++i) Collect(*t.GetChild(i), root, clipped, clip, out);
+    for (int i = 0; i < t.childCount(); ++i) Collect(*t.GetChild(i), root, clipped, clip, out, scratch);
 }
 
 void Layout(Transform& t, Canvas& root) {
@@ -42,8 +44,9 @@ void Layout(Transform& t, Canvas& root) {
 
 }  // namespace
 
-void CollectGraphics(Canvas& root, std::vector<GraphicEntry>& out) {
-    Collect(root.transform(), root, false, {}, out);
+void CollectGraphics(Canvas& root, std::vector<GraphicEntry>& out, std::vector<Graphic*>& scratch) {
+    out.clear();
+    Collect(root.transform(), root, false, {}, out, scratch);
 }
 
 void LayoutCanvas(Canvas& root) {
@@ -51,8 +54,8 @@ void LayoutCanvas(Canvas& root) {
     Layout(root.transform(), root);
 }
 
-void LayoutAll() {
-    for (Canvas* c : Canvas::SortedRootCanvases()) LayoutCanvas(*c);
+void LayoutAll(RootCanvasList& roots) {
+    for (Canvas* c : roots.Collect()) LayoutCanvas(*c);
 }
 
 }  // namespace eng::ui_internal

@@ -6,6 +6,7 @@
 
 namespace eng {
 class Canvas;
+class RootCanvasList;
 class Graphic;
 class Transform;
 
@@ -18,12 +19,13 @@ struct GraphicEntry {
 };
 
 // Active, enabled graphics of the canvas in draw order (parents first, siblings in order),
-// stopping at nested canvases that sort on their own.
-void CollectGraphics(Canvas& root, std::vector<GraphicEntry>& out);
+// stopping at nested canvases that sort on their own. `out` is emptied first; `scratch` holds
+// one object's graphics at a time. Both keep their memory for the next frame.
+void CollectGraphics(Canvas& root, std::vector<GraphicEntry>& out, std::vector<Graphic*>& scratch);
 // Runs the layout pass under a root canvas: placement, size fitters, anchored positions.
 void LayoutCanvas(Canvas& root);
-// Layout for every active root canvas.
-void LayoutAll();
+// Layout for every active root canvas, listed into `roots`.
+void LayoutAll(RootCanvasList& roots);
 
 }  // namespace ui_internal
 }  // namespace eng

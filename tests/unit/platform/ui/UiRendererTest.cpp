@@ -71,5 +71,28 @@ TEST(UiRenderer, GraphicsInSiblingBranchesOfDifferentDepthsEachTakeTheirOwnChain
     }
 }
 
+TEST(RootCanvasList, RootsSortByLayerThenOrderAndKeepSceneOrderAmongEquals) {
+    UiFixture ui;  // "Canvas", order 0
+    Canvas* a = ui.MakeCanvas("A", 2);
+    Canvas* b = ui.MakeCanvas("B", 0);
+    Canvas* onTop = ui.MakeCanvas("OnTop", -5);
+    onTop->sortingLayerName = "UI";
+    Canvas* c = ui.MakeCanvas("C", 2);
+    ui.MakeCanvas("Off", 1)->gameObject()->SetActive(false);
+    ui.MakeCanvas("Disabled", 1)->SetEnabled(false);
+    // A nested canvas is part of its parent's list unless it sorts on its own.
+    SceneObject* nested = SceneObject::Create("Nested", &a->transform());
+    nested->AddComponent<RectTransform>();
+    nested->AddComponent<Canvas>()->sortingOrder = -9;
+    const std::vector<Canvas*> want = {ui.canvas, b, a, c, onTop};
+
+    RootCanvasList list;
+    EXPECT_EQ(list.Collect(), want);
+    EXPECT_EQ(list.Collect(), want);  // collecting again starts afresh
+    EXPECT_EQ(Canvas::SortedRootCanvases(), want);
+    c->transform().SetAsFirstSibling();
+    EXPECT_EQ(list.Collect(), (std::vector<Canvas*>{ui.canvas, b, c, a, onTop}));
+}
+
 }  // namespace
 }  // namespace ui_test
