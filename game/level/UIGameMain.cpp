@@ -23,6 +23,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/tween/Tween.h"
@@ -252,9 +253,19 @@ void UIGameMain::InitCountDown(float time) {
 
 // --- countdown ---------------------------------------------------------------------------------
 
+int UIGameMain::SelectedLevel() {
+    // Revision 0 means no store: each call asks, and the store's facade reports the misuse.
+    const uint64_t revision = eng::Prefs::Revision();
+    if (revision == 0 || revision != selectedLevelRevision_) {
+        selectedLevel_ = ValueData::CurrentSelectedLevel();
+        selectedLevelRevision_ = revision;
+    }
+    return selectedLevel_;
+}
+
 void UIGameMain::UpdateCountDown() {
     // Level 0 is the tutorial: it has no countdown.
-    if (ValueData::CurrentSelectedLevel() == 0) return;
+    if (SelectedLevel() == 0) return;
     const bool blinking = blinkTweenCountDown.IsActive();
     if (CountDown <= kBlinkFrom && !blinking) SetBlink(true);
     else if (CountDown > kBlinkFrom && blinking) SetBlink(false);

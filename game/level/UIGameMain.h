@@ -5,6 +5,7 @@
 // the reward bar that pays a random reward every five merges, and the buttons of the three props
 // (time, shuffle, explode), the pause menu and the themes. Both clocks run only while the game
 // is Underway. Its canvas is drawn by the main camera, so the tray's anchors are world points.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -114,11 +115,16 @@ public:
 
 private:
     void Subscribe(bool on);
+    // ValueData::CurrentSelectedLevel, asked again only after the store was written: the
+    // countdown needs it every frame, the store changes a few times a level.
+    int SelectedLevel();
     void SetBlink(bool on);
     void ShowScore();
     void FillRewardBar(float amount, float seconds);
 
     bool subscribed_ = false;
+    int selectedLevel_ = 0;
+    uint64_t selectedLevelRevision_ = 0;  // the store revision it was read at; 0: not read
     eng::TweenHandle scoreTween_;
     eng::TweenHandle scorePunch_, multiplePunch_;
 };

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
 #include <limits>
 
@@ -14,6 +15,11 @@ namespace {
 constexpr int kTypeInt = 1;
 constexpr int kTypeFloat = 2;
 constexpr int kTypeString = 3;
+
+// Revisions come from one counter for all stores: a store opened where a closed one lived
+// still never repeats a revision a reader kept.
+std::atomic<uint64_t> gLastRevision{0};
+uint64_t NextRevision() { return gLastRevision.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 // Bumped when the table's layout changes; written at every open, which also proves the file
 // can be written before the game relies on it.
@@ -57,7 +63,7 @@ bool Exec(sqlite3* db, const char* sql, std::string& error, const std::string& p
 
 }  // namespace
 
-PrefStore::PrefStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+PrefStore::PrefStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)), revision_(NextRevision()) {}
 
 PrefStore::~PrefStore() {
     for (sqlite3_stmt* stmt : {get_, has_, set_, delete_, deleteAll_}) sqlite3_finalize(stmt);
@@ -250,6 +256,7 @@ bool PrefStore::DeleteAll() {
 }
 
 bool PrefStore::Finish(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+    revision_ = NextRevision();
     if (sqlite3_step(stmt) == SQLITE_DONE) return true;
     std::string line = "preference store " + path_ + " cannot " + std::string(what);
     if (!key.empty()) line += " key " + std::string(key);

@@ -2,6 +2,7 @@
 // The preference store: ints, floats and strings by key, kept in one SQLite file that survives
 // restarts. Every write is committed (and synced) before the call returns, so a killed process
 // loses at most the write in flight and never corrupts the file. Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ public:
     // --- about the file ---
     // The path given to Open, or ":memory:".
     const std::string& path() const { return path_; }
+    // Changes with every write call (and differs between stores), so a reader can keep a value
+    // and ask again only after a write. Never 0.
+    uint64_t revision() const { return revision_; }
 
 private:
     PrefStore(sqlite3* db, std::string path);
@@ -64,6 +68,7 @@ private:
 
     sqlite3* db_;
     std::string path_;
+    uint64_t revision_;
     // Prepared once and kept; each call binds, steps and resets one of them.
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* has_ = nullptr;

@@ -67,4 +67,6 @@ bool Prefs::DeleteAll() {
     return s && s->DeleteAll();
 }
 
+uint64_t Prefs::Revision() { return gStore ? gStore->revision() : 0; }
+
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // The preference store as game code sees it: static calls over the one installed store.
 // The app opens the store and installs it before the game starts; tests install their own.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ public:
     static bool SetString(std::string_view key, std::string_view value);
     static bool DeleteKey(std::string_view key);
     static bool DeleteAll();
+    // The installed store's revision (PrefStore::revision), 0 without a store.
+    static uint64_t Revision();
 };
 
 }  // namespace eng

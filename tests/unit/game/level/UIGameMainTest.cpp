@@ -140,6 +140,21 @@ TEST_F(LevelScreen, LevelZeroNeverRunsOutOfTime) {
     EXPECT_FLOAT_EQ(screen->CountDown, 1.0f);
 }
 
+TEST_F(LevelScreen, TheClockFollowsTheStoredLevelWhenItTurnsToZeroDuringPlayAndBack) {
+    screen->InitCountDown(50.0f);
+    Step(1.0f);
+    const float running = screen->CountDown;
+    ASSERT_LT(running, 50.0f);
+    // The tutorial's board stores level 0 after the screen has started the level's data.
+    ValueData::SetCurrentSelectedLevel(0);
+    Step(1.0f);
+    EXPECT_FLOAT_EQ(screen->CountDown, running);
+    // A write straight to the store, as the drive mode makes one.
+    eng::Prefs::Store()->SetInt(ValueData::kCurrentSelectedLevelKey, 2);
+    Step(1.0f);
+    EXPECT_LT(screen->CountDown, running - 0.5f);
+}
+
 TEST_F(LevelScreen, TheExplodePropIsSpentAlsoWithAnEmptyTray) {
     ValueData::SetPropExplode(2);
     Item("A");

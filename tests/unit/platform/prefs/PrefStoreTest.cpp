@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <variant>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "tests/unit/platform/prefs/TempFolder.h"
@@ -116,6 +119,30 @@ TEST(PrefStore, HasDeleteAndDeleteAllRemoveOnlyWhatTheyName) {
     EXPECT_FALSE(store->HasKey("a") || store->HasKey("c"));
     store->SetInt("a", 5);  // the store goes on working after a clear
     EXPECT_EQ(store->GetInt("a"), 5);
+}
+
+TEST(PrefStore, EveryWriteCallChangesTheRevisionAndNoTwoStoresShareOne) {
+    auto store = PrefStore::OpenInMemory();
+    std::vector<uint64_t> seen{store->revision()};
+    const std::function<void()> writes[] = {
+        [&] { store->SetInt("a", 1); },      [&] { store->SetInt("a", 1); },  // the same value too
+        [&] { store->SetFloat("b", 2.0f); }, [&] { store->SetString("c", "3"); },
+        [&] { store->DeleteKey("c"); },      [&] { store->DeleteAll(); },
+    };
+    for (const auto& write : writes) {
+        write();
+        seen.push_back(store->revision());
+    }
+    store->GetInt("a");
+    store->HasKey("b");
+    EXPECT_EQ(store->revision(), seen.back());  // reads leave it
+    // A store made where the last one lived starts at a revision of its own.
+    store.reset();
+    store = PrefStore::OpenInMemory();
+    seen.push_back(store->revision());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+    EXPECT_NE(seen.front(), 0u);
 }
 
 TEST(PrefStore, ValuesSurviveClosingAndReopeningTheFile) {
