@@ -84,18 +84,19 @@ void InputField::Update() {
             return;
         }
     }
-    std::string edited = text_;
-    if (!Input::inputString().empty()) {
+    // Most frames of an edit bring no key: the text is copied only when one came.
+    if (!Input::inputString().empty() || Input::GetKeyDown(Key::Backspace)) {
+        std::string edited = text_;
         // Control characters never enter a one-line field.
         for (char32_t c : Utf8::Decode(Input::inputString()))
             if (c >= 0x20 && c != 0x7F) Utf8::Append(edited, c);
+        if (Input::GetKeyDown(Key::Backspace) && !edited.empty()) {
+            std::u32string cps = Utf8::Decode(edited);
+            cps.pop_back();
+            edited = Utf8::Encode(cps);
+        }
+        if (edited != text_) SetText(edited);
     }
-    if (Input::GetKeyDown(Key::Backspace) && !edited.empty()) {
-        std::u32string cps = Utf8::Decode(edited);
-        cps.pop_back();
-        edited = Utf8::Encode(cps);
-    }
-    if (edited != text_) SetText(edited);
     if (Input::GetKeyDown(Key::Return)) {
         DeactivateInputField();
         return;
