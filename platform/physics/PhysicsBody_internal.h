@@ -47,6 +47,9 @@ struct PhysicsBody {
     float drag = 0.0f;
     float angularDrag = 0.0f;
     bool inBullet = false;
+    // Resting on its own: held as a fixed body (no mass, no island) while it and everything it
+    // touches stay still; see PhysicsWorld::RestStillBodies.
+    bool frozen = false;
 
     bool hasShape() const { return !partCollider.empty(); }
     Vec3 comOffset() const { return centreOfMass * scale; }

@@ -180,6 +180,7 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
     // No substeps: the World's accumulator already cut time into fixed steps.
     bullet_->world.stepSimulation(fixedDeltaTime, 0);
     for (auto& b : bodies_) WriteBack(*b);
+    RestStillBodies();
     stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     stepCpuSeconds_ += ThreadCpuSeconds() - cpuStart;
 }
@@ -196,6 +197,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::Teleport(PhysicsBody& b) {
+    Thaw(b);
     const Transform& t = b.object->transform();
     const Vec3 scale = SafeScale(t.lossyScale());
     if (scale != b.scale) ApplyScale(b, scale);
@@ -316,7 +318,7 @@ int PhysicsWorld::contactCount() const {
 float PhysicsWorld::deepestPenetration(int layerMask) const {
     auto counts = [layerMask](const btCollisionObject* o) {
         const auto* b = static_cast<const PhysicsBody*>(o->getUserPointer());
-        return b && !o->isStaticOrKinematicObject() && (layerMask & (1 << b->layer)) != 0;
+        return b && (b->frozen || !o->isStaticOrKinematicObject()) && (layerMask & (1 << b->layer)) != 0;
     };
     float deepest = 0.0f;
     btDispatcher& dispatcher = bullet_->dispatcher;
@@ -372,6 +374,7 @@ void PhysicsWorld::Attach(Rigidbody& rb) {
 
 void PhysicsWorld::Detach(Rigidbody& rb) {
     PhysicsBody* b = rb.body_;
+    if (b) Thaw(*b);
     if (b && b->body && !b->body->isStaticOrKinematicObject()) {
         // Kept for a later OnEnable, as Unity keeps a deactivated body's velocity.
         rb.velocity_ = ToVec3(b->body->getLinearVelocity());
@@ -422,18 +425,21 @@ void PhysicsWorld::WakeTouching(const PhysicsBody& b) {
     // and look up each pair's contacts, instead of walking every manifold of the world (a
     // level build and a level's end would pay for the whole heap once per item).
     struct Neighbours : btBroadphaseAabbCallback {
+        PhysicsWorld* world;
         btBroadphaseProxy* self;
         btOverlappingPairCache* pairs;
         btManifoldArray* manifolds;
         bool process(const btBroadphaseProxy* other) override {
             auto* object = static_cast<btCollisionObject*>(other->m_clientObject);
-            if (other == self || !object || object->isStaticOrKinematicObject()) return true;
+            auto* body = object ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
+            if (other == self || !object || (object->isStaticOrKinematicObject() && !(body && body->frozen))) return true;
             btBroadphasePair* pair = pairs->findPair(self, const_cast<btBroadphaseProxy*>(other));
             if (!pair || !pair->m_algorithm) return true;
             manifolds->resize(0);
             pair->m_algorithm->getAllContactManifolds(*manifolds);
             for (int i = 0; i < manifolds->size(); ++i) {
                 if ((*manifolds)[i]->getNumContacts() > 0) {
+                    if (body) world->Thaw(*body);
                     object->activate(true);
                     break;
                 }
@@ -441,6 +447,7 @@ void PhysicsWorld::WakeTouching(const PhysicsBody& b) {
             return true;
         }
     } neighbours;
+    neighbours.world = this;
     neighbours.self = proxy;
     neighbours.pairs = bullet_->broadphase.getOverlappingPairCache();
     neighbours.manifolds = &bullet_->manifolds;
@@ -448,6 +455,8 @@ void PhysicsWorld::WakeTouching(const PhysicsBody& b) {
 }
 
 void PhysicsWorld::RemoveFromBullet(PhysicsBody& b) {
+    // Out of the world a fixed body would come back static.
+    Thaw(b);
     // Bullet leaves sleeping neighbours where they are; what lay on this body must fall.
     WakeTouching(b);
     if (b.inBullet) bullet_->world.removeRigidBody(b.body.get());
@@ -464,6 +473,7 @@ void PhysicsWorld::AddToBullet(PhysicsBody& b) {
 }
 
 void PhysicsWorld::Rebuild(PhysicsBody& b) {
+    Thaw(b);
     Vec3 velocity{0.0f}, angularVelocity{0.0f};
     if (b.body && !b.body->isStaticOrKinematicObject()) {
         velocity = ToVec3(b.body->getLinearVelocity());
@@ -544,6 +554,7 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
 }
 
 void PhysicsWorld::ApplyScale(PhysicsBody& b, Vec3 scale) {
+    Thaw(b);
     b.scale = scale;
     for (auto& shape : b.shapes)
         if (shape) shape->setLocalScaling(ShapeScaling(*shape, scale));
@@ -559,13 +570,7 @@ void PhysicsWorld::ApplyScale(PhysicsBody& b, Vec3 scale) {
     if (!b.body) return;
     btRigidBody& body = *b.body;
     const bool dynamic = b.rigidbody && !b.rigidbody->isKinematic_;
-    if (dynamic) {
-        const float mass = b.rigidbody->mass_;
-        btVector3 inertia(mass / 6.0f, mass / 6.0f, mass / 6.0f);  // a unit cube when shapeless
-        if (b.hasShape()) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
-        body.setMassProps(mass, inertia);
-        body.updateInertiaTensor();
-    }
+    if (dynamic) ApplyMass(b);
     // CCD from the thinnest half-size: sweep once a step moves further than that, with a sphere
     // that stays inside the shape.
     if (dynamic && b.hasShape() && b.rigidbody->ccdMode_ != CollisionDetectionMode::Discrete) {
@@ -582,8 +587,18 @@ void PhysicsWorld::ApplyScale(PhysicsBody& b, Vec3 scale) {
     if (b.inBullet) bullet_->world.updateSingleAabb(&body);
 }
 
+void PhysicsWorld::ApplyMass(PhysicsBody& b) {
+    btRigidBody& body = *b.body;
+    const float mass = b.rigidbody->mass_;
+    btVector3 inertia(mass / 6.0f, mass / 6.0f, mass / 6.0f);  // a unit cube when shapeless
+    if (b.hasShape()) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+    body.updateInertiaTensor();
+}
+
 void PhysicsWorld::ApplyBodySettings(PhysicsBody& b) {
     if (!b.body || !b.rigidbody) return;
+    Thaw(b);
     const Rigidbody& rb = *b.rigidbody;
     btRigidBody& body = *b.body;
     b.drag = rb.drag_;
@@ -609,6 +624,68 @@ void PhysicsWorld::ApplyBodySettings(PhysicsBody& b) {
     body.setAngularVelocity(body.getAngularVelocity() * angular);
     body.setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
     body.activate(true);
+}
+
+// --- resting on its own ---
+
+namespace {
+
+enum RestMark : uint8_t { kHeld = 1, kWoken = 2 };
+
+}  // namespace
+
+void PhysicsWorld::RestStillBodies() {
+    std::vector<uint8_t>& marks = restMarks_;
+    marks.assign(bodies_.size(), 0);
+    auto movable = [](const PhysicsBody& b) { return b.rigidbody && !b.rigidbody->isKinematic_ && !b.frozen && b.inBullet; };
+    auto still = [](const btRigidBody& body, const PhysicsBody& b) {
+        if (b.frozen || !body.isActive()) return true;
+        if (b.rigidbody && b.rigidbody->isKinematic_) return false;  // moved by game code
+        return body.isStaticObject() || body.getDeactivationTime() >= kSleepDelay;
+    };
+    btDispatcher& dispatcher = bullet_->dispatcher;
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const auto* o0 = static_cast<const btRigidBody*>(m->getBody0());
+        const auto* o1 = static_cast<const btRigidBody*>(m->getBody1());
+        auto* b0 = static_cast<PhysicsBody*>(o0->getUserPointer());
+        auto* b1 = static_cast<PhysicsBody*>(o1->getUserPointer());
+        if (!b0 || !b1) continue;
+        // A moving body holds its neighbours awake and wakes resting ones.
+        if (!still(*o1, *b1)) marks[b0->index] |= b0->frozen ? kWoken : kHeld;
+        if (!still(*o0, *b0)) marks[b1->index] |= b1->frozen ? kWoken : kHeld;
+    }
+    for (auto& b : bodies_) {
+        btRigidBody& body = *b->body;
+        const uint8_t mark = marks[b->index];
+        if (b->frozen) {
+            if (mark & kWoken) Thaw(*b);
+        } else if (!(mark & kHeld) && movable(*b) && body.isActive() &&
+                   body.getActivationState() != DISABLE_DEACTIVATION && body.getDeactivationTime() >= kRestDelay) {
+            Freeze(*b);
+        }
+    }
+}
+
+void PhysicsWorld::Freeze(PhysicsBody& b) {
+    btRigidBody& body = *b.body;
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    // No mass makes it a fixed body: the solver does not push it, and a fixed body joins no
+    // touching group, so the group around it can sleep without it and it without the group.
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+    body.updateInertiaTensor();
+    body.setActivationState(ISLAND_SLEEPING);
+    b.frozen = true;
+}
+
+void PhysicsWorld::Thaw(PhysicsBody& b) {
+    if (!b.frozen) return;
+    b.frozen = false;
+    if (b.rigidbody) ApplyMass(b);
+    // Awake but still as it was: it does not count as moving for its neighbours until it moves.
+    b.body->setActivationState(ACTIVE_TAG);
 }
 
 }  // namespace eng

@@ -75,6 +75,11 @@ public:
     static constexpr float kSleepLinearSpeed = 0.1f;   // m/s
     static constexpr float kSleepAngularSpeed = 0.5f;  // rad/s
     static constexpr float kSleepDelay = 0.5f;         // s
+    // A group sleeps only when all of it is still at once, and in a heap of hundreds a few
+    // items always rock somewhere. A body still for this long whose every touching body is
+    // still too rests on its own (as a fixed body, out of the group) until something that
+    // touches it moves, something moves it, or what it lies on goes.
+    static constexpr float kRestDelay = 1.0f;  // s
 
 private:
     friend class Collider;
@@ -101,6 +106,12 @@ private:
     void ApplyBodySettings(PhysicsBody& b);
     void Teleport(PhysicsBody& b);
     void WriteBack(PhysicsBody& b);
+    // Resting bodies: after each step, still bodies among still neighbours rest, and resting
+    // ones touched by a moving body move again. Freeze and Thaw switch one body.
+    void RestStillBodies();
+    void Freeze(PhysicsBody& b);
+    void Thaw(PhysicsBody& b);
+    void ApplyMass(PhysicsBody& b);
     void RefreshFilters();
     HullCache& hulls() { return *hulls_; }
 
@@ -112,6 +123,7 @@ private:
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     // Bit j of layerMasks_[i]: layers i and j collide. Kept symmetric.
     std::array<uint32_t, 32> layerMasks_;
+    std::vector<uint8_t> restMarks_;  // per body, scratch of RestStillBodies
     double stepSeconds_ = 0.0;
     double stepCpuSeconds_ = 0.0;
 };

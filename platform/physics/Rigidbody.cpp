@@ -106,11 +106,11 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
 
 // --- motion ---
 
-namespace {
-btRigidBody* DynamicBody(PhysicsBody* b) {
+btRigidBody* Rigidbody::DynamicBody() {
+    PhysicsBody* b = body_;
+    if (b && b->frozen && world_) world_->Thaw(*b);
     return b && b->body && !b->body->isStaticOrKinematicObject() ? b->body.get() : nullptr;
 }
-}  // namespace
 
 Vec3 Rigidbody::velocity() const {
     if (body_ && body_->body) return ToVec3(body_->body->getLinearVelocity());
@@ -118,7 +118,7 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
-    if (btRigidBody* body = DynamicBody(body_)) {
+    if (btRigidBody* body = DynamicBody()) {
         body->setLinearVelocity(ToBt(v) * body->getLinearFactor());
         if (glm::dot(v, v) > 0) body->activate(true);
     } else {
@@ -132,7 +132,7 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
-    if (btRigidBody* body = DynamicBody(body_)) {
+    if (btRigidBody* body = DynamicBody()) {
         body->setAngularVelocity(ToBt(w) * body->getAngularFactor());
         if (glm::dot(w, w) > 0) body->activate(true);
     } else {
@@ -141,7 +141,7 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-    btRigidBody* body = DynamicBody(body_);
+    btRigidBody* body = DynamicBody();
     if (!body) {
         // Without a body only the immediate modes have something to change.
         if (!isKinematic_ && mode == ForceMode::Impulse) velocity_ += force / mass_;
@@ -159,7 +159,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
-    btRigidBody* body = DynamicBody(body_);
+    btRigidBody* body = DynamicBody();
     if (!body) {
         if (!isKinematic_ && mode == ForceMode::VelocityChange) angularVelocity_ += torque;
         return;
@@ -206,7 +206,7 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::Sleep() {
-    if (btRigidBody* body = DynamicBody(body_)) {
+    if (btRigidBody* body = DynamicBody()) {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
         body->setActivationState(ISLAND_SLEEPING);
@@ -214,7 +214,7 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-    if (btRigidBody* body = DynamicBody(body_)) body->activate(true);
+    if (btRigidBody* body = DynamicBody()) body->activate(true);
 }
 
 }  // namespace eng

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class btRigidBody;
+
 namespace eng {
 
 class PhysicsWorld;
@@ -106,6 +108,8 @@ public:
 private:
     friend class PhysicsWorld;
     void Refresh();  // pushes settings to the body, if any
+    // The Bullet body when dynamic (a resting one moves again first), else nullptr.
+    btRigidBody* DynamicBody();
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

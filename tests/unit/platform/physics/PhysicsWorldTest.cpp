@@ -209,6 +209,65 @@ TEST(PhysicsWorldSleep, AHeapThatHasStoppedFallsAsleepWithinASecondAndAPushWakes
     EXPECT_GT(f.physics->awakeBodyCount(), 0);
 }
 
+// A row of touching boxes on a floor whose first box slides to and fro along its neighbour for
+// ever: the row is one touching group that can never sleep as a whole, as a big heap with a few
+// rocking items.
+struct RowWithASpinner : PhysicsFixture {
+    std::vector<Rigidbody*> row;
+    int step = 0;
+    RowWithASpinner() {
+        StaticBox("Floor", {0, -0.5f, 0}, {40, 1, 10});
+        for (int i = 0; i < 8; ++i) row.push_back(DynamicBox("Box", {static_cast<float>(i), 0.5f, 0}, Vec3(1.0f)));
+    }
+    void Run(int steps) {
+        for (int i = 0; i < steps; ++i, ++step) {
+            row[0]->SetVelocity({0, 0, (step / 10) % 2 ? 0.3f : -0.3f});
+            Steps(1);
+        }
+    }
+};
+
+TEST(PhysicsWorldRest, TheStillPartOfAGroupThatCannotSleepRestsAndStaysWhereItLay) {
+    RowWithASpinner f;
+    f.Run(150);
+    EXPECT_FALSE(f.row[0]->IsSleeping());
+    for (size_t i = 3; i < f.row.size(); ++i) {
+        EXPECT_TRUE(f.row[i]->IsSleeping()) << "box " << i;
+        EXPECT_NEAR(f.row[i]->transform().position().x, static_cast<float>(i), 0.05f) << "box " << i;
+        EXPECT_NEAR(f.row[i]->transform().position().y, 0.5f, 0.05f) << "box " << i;
+    }
+    EXPECT_LE(f.physics->awakeBodyCount(), 3);
+}
+
+TEST(PhysicsWorldRest, ARestingBodyMovesAgainWhenPushedMovedTouchedOrLeftWithoutSupport) {
+    enum class Act { Impulse, Teleport, TakeSupport, DropOnto };
+    for (Act act : {Act::Impulse, Act::Teleport, Act::TakeSupport, Act::DropOnto}) {
+        RowWithASpinner f;
+        Rigidbody* top = f.DynamicBox("Top", {6, 1.4f, 0}, Vec3(0.8f));
+        f.Run(150);
+        ASSERT_TRUE(top->IsSleeping() && f.row[6]->IsSleeping()) << "case " << int(act);
+        Rigidbody* dropped = nullptr;
+        float expectedY = 0.4f;  // on the floor
+        switch (act) {
+        case Act::Impulse: top->AddForce({0, 0, 3}, ForceMode::Impulse); break;
+        case Act::Teleport: top->transform().SetPosition({6, 1.4f, 3}); break;
+        case Act::TakeSupport: SceneObject::Destroy(f.row[6]->gameObject()); break;
+        case Act::DropOnto:
+            dropped = f.DynamicBox("Dropped", {6, 4.0f, 0}, Vec3(1.0f));
+            expectedY = 1.4f;
+            break;
+        }
+        f.Run(100);
+        if (act == Act::Impulse || act == Act::Teleport) {
+            EXPECT_GT(top->transform().position().z, 1.0f) << "case " << int(act);
+        }
+        EXPECT_NEAR(top->transform().position().y, expectedY, 0.05f) << "case " << int(act);
+        if (dropped) {
+            EXPECT_NEAR(dropped->transform().position().y, 2.3f, 0.05f) << "lands on the resting box, not in it";
+        }
+    }
+}
+
 TEST(PhysicsWorldQueries, DeepestPenetrationCountsOnlyDynamicBodiesOnTheMaskedLayers) {
     struct Case {
         const char* name;
