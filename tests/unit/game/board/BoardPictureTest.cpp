@@ -76,6 +76,7 @@ TEST(BoardPicture, DrawsLevelTenAndALiftedOutlinedItemToPng) {
     }
     Qel::UIManager::Shutdown();
     eng::Prefs::Install(nullptr);
+    eng::Resources::UnloadAll();
 }
 
 }  // namespace
