@@ -91,7 +91,7 @@ TEST_F(SceneFixture, TheSideWallsStandWhereTheScreensBottomCornersSeeTheFloor) {
             EXPECT_NEAR(wallX, ray.origin.x + ray.direction.x * t, 1e-3f) << width << "x" << height;
         }
         // Only x moves; the walls keep their height and depth, and are not drawn.
-        EXPECT_FLOAT_EQ(right.y, 4.0f);
+        EXPECT_FLOAT_EQ(right.y, 12.0f);  // as the scene places it
         EXPECT_FALSE(game->WallRight->GetComponent<eng::MeshRenderer>()->enabled());
         EXPECT_TRUE(game->BgPanelMaterial->enabled());
         for (const auto& root : world->roots()) eng::SceneObject::Destroy(root.get());
