@@ -73,9 +73,15 @@ struct GpuMesh {
 
 struct GpuTexture {
     GLuint texture = 0;
+    int width = 0, height = 0;
     uint64_t version = 0;
     uint64_t lastUsed = 0;
+    // The GPU copy goes with the picture: nothing can draw a texture no one holds.
+    std::weak_ptr<const Texture> owner;
 };
+
+// Rows premultiplied and uploaded at a time: a whole-picture copy would double its size in memory.
+constexpr int kUploadRows = 64;
 
 struct ShadowVertex {
     Vec3 position;
@@ -136,6 +142,7 @@ struct GlesRenderDevice::Impl {
 
     std::vector<ShadowVertex> shadowVertices;
     std::vector<ParticleVertex> particleVertices;
+    std::vector<uint8_t> uploadRows;
 
     bool Init(std::string& error);
     void Release();
@@ -318,21 +325,37 @@ GLuint GlesRenderDevice::Impl::Bind(const std::shared_ptr<Texture>& texture) {
     GpuTexture& g = textures[texture->id()];
     g.lastUsed = frame;
     if (g.texture && g.version == texture->version()) return g.texture;
-    if (!g.texture) glGenTextures(1, &g.texture);
+    if (!g.texture) {
+        glGenTextures(1, &g.texture);
+        g.owner = texture;
+    }
     glBindTexture(GL_TEXTURE_2D, g.texture);
-    const std::vector<uint8_t>& src = texture->pixels();
-    const uint8_t* data = src.data();
-    std::vector<uint8_t> premultiplied;
-    if (!texture->premultipliedAlpha()) {
-        premultiplied = src;
-        for (size_t i = 0; i + 3 < premultiplied.size(); i += 4) {
-            const unsigned a = premultiplied[i + 3];
-            for (int c = 0; c < 3; ++c) premultiplied[i + c] = uint8_t((premultiplied[i + c] * a + 127) / 255);
-        }
-        data = premultiplied.data();
+    const int w = texture->width(), h = texture->height();
+    // Same size: write into the storage the driver has rather than have it make another.
+    if (g.width != w || g.height != h) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        g.width = w;
+        g.height = h;
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    const uint8_t* src = texture->pixels().data();
+    const size_t rowBytes = size_t(w) * 4;
+    if (texture->premultipliedAlpha()) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, src);
+    } else {
+        uploadRows.resize(rowBytes * size_t(std::min(h, kUploadRows)));
+        for (int y0 = 0; y0 < h; y0 += kUploadRows) {
+            const int rows = std::min(kUploadRows, h - y0);
+            const uint8_t* in = src + size_t(y0) * rowBytes;
+            const size_t n = size_t(rows) * rowBytes;
+            for (size_t i = 0; i + 3 < n; i += 4) {
+                const unsigned a = in[i + 3];
+                for (int c = 0; c < 3; ++c) uploadRows[i + c] = uint8_t((in[i + c] * a + 127) / 255);
+                uploadRows[i + 3] = uint8_t(a);
+            }
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, uploadRows.data());
+        }
+    }
     const bool smooth = texture->smooth();
     if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
@@ -344,6 +367,14 @@ GLuint GlesRenderDevice::Impl::Bind(const std::shared_ptr<Texture>& texture) {
 }
 
 void GlesRenderDevice::Impl::Evict() {
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.texture);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (frame % 60 != 0) return;
     for (auto it = meshes.begin(); it != meshes.end();) {
         if (frame - it->second.lastUsed > kEvictAfterFrames) {

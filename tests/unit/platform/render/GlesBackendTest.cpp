@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "RenderFixture.h"
 #include "platform/render/GlesRenderDevice.h"
 #include "platform/render/Highlighter.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture.h"
 #include "platform/render/Window.h"
 
 namespace eng {
@@ -143,6 +146,60 @@ TEST(GlesBackend, MultisamplingSmoothsEdges) {
     int partial = 0;
     for (size_t i = 0; i < rgba.size(); i += 4) partial += rgba[i] > 30 && rgba[i] < 220;
     EXPECT_GT(partial, 50);
+}
+
+// A straight-alpha picture taller than one upload strip, in three bands that straddle the strip
+// edges, drawn over the whole screen; then repainted at the same size.
+TEST(GlesBackend, APictureGoesUpInStripsPremultipliedAndARepaintReplacesIt) {
+    REQUIRE_GL(window);
+    std::string error;
+    RenderFixture f(GlesRenderDevice::Create(*window, error));
+    Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+    MakeCamera("main", {0, 0, -6})->SetBackgroundColor(Color::Black());
+    constexpr int kRows = 150;
+    auto texture = Texture::Create(2, kRows);
+    texture->SetSmooth(false);
+    auto paint = [&](Color low, Color mid, Color high) {
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < 2; ++x) texture->SetPixel(x, y, y < 50 ? low : y < 100 ? mid : high);
+        texture->Apply();
+    };
+    auto draw = [&] {
+        const float w = float(Screen::width()), h = float(Screen::height());
+        const Vertex2D quad[4] = {{{0, 0}, {0, 0}, Color::White()}, {{w, 0}, {1, 0}, Color::White()},
+                                  {{w, h}, {1, 1}, Color::White()}, {{0, h}, {0, 1}, Color::White()}};
+        const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+        f.render->ui().BeginCanvas(nullptr, 0);
+        f.render->ui().Draw(texture, quad, idx);
+        f.render->ui().EndCanvas();
+        f.Step();
+    };
+    // The screen colour at the middle of texture row `row` (rows count from the bottom).
+    auto at = [&](int row) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(f.render->device().ReadPixels(rgba, w, h));
+        const int yTopDown = h - 1 - int((row + 0.5f) * float(h) / kRows);
+        const uint8_t* p = &rgba[(size_t(yTopDown) * size_t(w) + size_t(w / 2)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const Color halfGreen{0, 1, 0, 128 / 255.0f};
+    paint(Color::FromHex("#FF0000"), halfGreen, Color::FromHex("#0000FF"));
+    draw();
+    for (int row : {0, 25, 49}) EXPECT_EQ(at(row), (std::array<int, 3>{255, 0, 0})) << row;
+    for (int row : {50, 64, 75, 99}) {
+        const auto c = at(row);
+        EXPECT_EQ(c[0], 0) << row;
+        EXPECT_NEAR(c[1], 128, 2) << row << ": straight alpha is premultiplied once";
+        EXPECT_EQ(c[2], 0) << row;
+    }
+    for (int row : {100, 128, 149}) EXPECT_EQ(at(row), (std::array<int, 3>{0, 0, 255})) << row;
+
+    paint(Color::FromHex("#0000FF"), Color::FromHex("#FF0000"), Color::FromHex("#00FF00"));
+    draw();
+    EXPECT_EQ(at(10), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(at(70), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(at(140), (std::array<int, 3>{0, 255, 0}));
 }
 
 TEST(Screenshot, TheNullBackendReportsThatItHasNoPixels) {
