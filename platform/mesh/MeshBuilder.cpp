@@ -27,11 +27,15 @@ std::vector<Vec2> Arc(Vec2 center, float radius, float fromDeg, float toDeg, int
     return out;
 }
 
-// Part-local triangles before placement.
-bool Shape(const MeshPart& p, Soup& soup, std::string& error) {
+// Part-local triangles before placement; with `soup` null only the checks that can refuse the part.
+bool Shape(const MeshPart& p, Soup* soup, std::string& error) {
     switch (p.type) {
-        case PartType::Box: RoundedBox(p.size, 0.0f, 1, soup); return true;
-        case PartType::RoundedBox: RoundedBox(p.size, p.radius, std::max(1, p.rings), soup); return true;
+        case PartType::Box:
+            if (soup) RoundedBox(p.size, 0.0f, 1, *soup);
+            return true;
+        case PartType::RoundedBox:
+            if (soup) RoundedBox(p.size, p.radius, std::max(1, p.rings), *soup);
+            return true;
         case PartType::Sphere:
             return Revolve(Arc({0, 0}, p.radius, -90, 90, p.rings, p.squash), false, p.segments,
                            360, soup, error);
@@ -74,9 +78,11 @@ bool Shape(const MeshPart& p, Soup& soup, std::string& error) {
 
 }  // namespace
 
+bool MeshBuilder::Check(const MeshPart& part, std::string& error) { return Shape(part, nullptr, error); }
+
 bool MeshBuilder::Add(const MeshPart& part, std::string& error) {
     Soup soup;
-    if (!Shape(part, soup, error)) return false;
+    if (!Shape(part, &soup, error)) return false;
 
     // Unity's order: Z, then X, then Y.
     const Vec3 r = glm::radians(part.rotation);
@@ -123,8 +129,8 @@ int MeshBuilder::PartCount(const nlohmann::json& doc) {
     return static_cast<int>(doc["parts"].size());
 }
 
-std::optional<Mesh> MeshBuilder::FromJson(const nlohmann::json& doc, std::string_view source,
-                                          std::string& error) {
+std::optional<MeshRecipe> MeshBuilder::ReadJson(const nlohmann::json& doc, std::string_view source,
+                                                std::string& error) {
     const std::string where(source);
     if (!doc.is_object()) {
         error = where + ": must be a JSON object with a \"parts\" array";
@@ -140,21 +146,19 @@ std::optional<Mesh> MeshBuilder::FromJson(const nlohmann::json& doc, std::string
         error = where + ": missing field \"parts\" (a non-empty array)";
         return std::nullopt;
     }
-    float fit = 0.0f;
+    MeshRecipe recipe;
     if (doc.contains("fit")) {
         if (!doc["fit"].is_number() || doc["fit"].get<float>() <= 0.0f) {
             error = where + ": field \"fit\" must be a number greater than 0";
             return std::nullopt;
         }
-        fit = doc["fit"].get<float>();
+        recipe.fit = doc["fit"].get<float>();
     }
-    MeshBuilder builder;
     const nlohmann::json& parts = doc["parts"];
+    recipe.parts.resize(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {
         std::string problem;
-        MeshPart part;
-        const bool ok = ParseMeshPart(parts[i], part, problem) && builder.Add(part, problem);
-        if (!ok) {
+        if (!ParseMeshPart(parts[i], recipe.parts[i], problem) || !Check(recipe.parts[i], problem)) {
             std::string label = "parts[" + std::to_string(i) + "]";
             const nlohmann::json& node = parts[i];
             if (node.is_object() && node.contains("type") && node["type"].is_string())
@@ -163,12 +167,11 @@ std::optional<Mesh> MeshBuilder::FromJson(const nlohmann::json& doc, std::string
             return std::nullopt;
         }
     }
-    if (fit > 0.0f) builder.Fit(fit);
-    return builder.Take();
+    return recipe;
 }
 
-std::optional<Mesh> MeshBuilder::FromText(std::string_view text, std::string_view source,
-                                          std::string& error) {
+std::optional<MeshRecipe> MeshBuilder::ReadText(std::string_view text, std::string_view source,
+                                                std::string& error) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text.begin(), text.end());
@@ -181,7 +184,35 @@ std::optional<Mesh> MeshBuilder::FromText(std::string_view text, std::string_vie
         error = std::string(source) + ": invalid JSON: " + (at == std::string::npos ? what : what.substr(at));
         return std::nullopt;
     }
-    return FromJson(doc, source, error);
+    return ReadJson(doc, source, error);
+}
+
+std::optional<Mesh> MeshBuilder::Build(const MeshRecipe& recipe, std::string_view source, std::string& error) {
+    MeshBuilder builder;
+    for (size_t i = 0; i < recipe.parts.size(); ++i) {
+        std::string problem;
+        if (!builder.Add(recipe.parts[i], problem)) {
+            error = std::string(source) + ": parts[" + std::to_string(i) + "] (" +
+                    std::string(PartTypeName(recipe.parts[i].type)) + "): " + problem;
+            return std::nullopt;
+        }
+    }
+    if (recipe.fit > 0.0f) builder.Fit(recipe.fit);
+    return builder.Take();
+}
+
+std::optional<Mesh> MeshBuilder::FromJson(const nlohmann::json& doc, std::string_view source,
+                                          std::string& error) {
+    std::optional<MeshRecipe> recipe = ReadJson(doc, source, error);
+    if (!recipe) return std::nullopt;
+    return Build(*recipe, source, error);
+}
+
+std::optional<Mesh> MeshBuilder::FromText(std::string_view text, std::string_view source,
+                                          std::string& error) {
+    std::optional<MeshRecipe> recipe = ReadText(text, source, error);
+    if (!recipe) return std::nullopt;
+    return Build(*recipe, source, error);
 }
 
 std::optional<Mesh> MeshBuilder::FromFile(const std::string& path, std::string& error) {

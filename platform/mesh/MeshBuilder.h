@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -13,12 +14,21 @@
 
 namespace eng {
 
+// A model file read and checked, its triangles not made yet: MeshBuilder::Build does not refuse
+// it. Reading costs little; building (the shading) is most of a model's cost.
+struct MeshRecipe {
+    std::vector<MeshPart> parts;
+    float fit = 0.0f;  // the largest extent after building; 0 keeps the parts' own size
+};
+
 class MeshBuilder {
 public:
     // --- building by code ---
     // Appends a part's triangles. False (and `error` set) when its outline or profile cannot
     // be built: it crosses itself, encloses no area, or its bevel is too wide.
     bool Add(const MeshPart& part, std::string& error);
+    // False (and `error` set, as Add would) when Add would refuse the part; makes no triangles.
+    static bool Check(const MeshPart& part, std::string& error);
     // Scales uniformly about the bounds centre, moved to the origin, so that the largest
     // extent equals `size`. An empty mesh stays empty.
     void Fit(float size);
@@ -35,6 +45,13 @@ public:
     static std::optional<Mesh> FromText(std::string_view text, std::string_view source,
                                         std::string& error);
     static std::optional<Mesh> FromFile(const std::string& path, std::string& error);
+    // The two halves of FromJson and FromText: every check of the file, then the triangles.
+    static std::optional<MeshRecipe> ReadJson(const nlohmann::json& doc, std::string_view source,
+                                              std::string& error);
+    static std::optional<MeshRecipe> ReadText(std::string_view text, std::string_view source,
+                                              std::string& error);
+    static std::optional<Mesh> Build(const MeshRecipe& recipe, std::string_view source,
+                                     std::string& error);
     // The number of parts a document lists (for checks over model files), or -1 when it has
     // no "parts" array.
     static int PartCount(const nlohmann::json& doc);

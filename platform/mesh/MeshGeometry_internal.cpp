@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <tuple>
-#include <unordered_map>
+#include <memory>
 
 namespace eng::mesh_internal {
 
@@ -48,9 +47,17 @@ struct KeyHash {
         return static_cast<size_t>(h);
     }
 };
+// std::llround, inlined: half away from zero. Exact while |v| < 2^52, where a float plus one
+// half is a double without rounding.
+int64_t Round(float v) {
+    const double d = v;
+    if (!(std::fabs(d) < 4.5e15)) return std::llround(v);
+    return static_cast<int64_t>(d + std::copysign(0.5, d));
+}
+
 Key KeyOf(Vec3 p) {
     constexpr float kGrid = 1e5f;
-    return {std::llround(p.x * kGrid), std::llround(p.y * kGrid), std::llround(p.z * kGrid)};
+    return {Round(p.x * kGrid), Round(p.y * kGrid), Round(p.z * kGrid)};
 }
 
 struct VertexKey {
@@ -63,6 +70,40 @@ struct VertexKeyHash {
         KeyHash h;
         return h(k.position) * 31 + h(k.normal) * 17 + static_cast<size_t>(k.u * 131 + k.v);
     }
+};
+
+// Each key's first value, for the keys of one part: open addressing over flat arrays (no node
+// per key, as std::unordered_map has).
+template <class K, class Hash>
+class FirstValues {
+public:
+    // Room for `most` keys at under half load, so that a probe always ends.
+    explicit FirstValues(size_t most) {
+        size_t n = 16;
+        while (n < most * 2) n *= 2;
+        keys_ = std::make_unique_for_overwrite<K[]>(n);
+        values_.assign(n, kEmpty);
+        mask_ = n - 1;
+    }
+    // The value stored for `key`, or `value` after storing it there.
+    uint32_t Find(const K& key, uint32_t value) {
+        uint64_t h = Hash{}(key);
+        h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;  // the hashes above leave the low bits weak
+        for (size_t i = static_cast<size_t>(h ^ (h >> 29)) & mask_;; i = (i + 1) & mask_) {
+            if (values_[i] == kEmpty) {
+                keys_[i] = key;
+                values_[i] = value;
+                return value;
+            }
+            if (keys_[i] == key) return values_[i];
+        }
+    }
+
+private:
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    std::unique_ptr<K[]> keys_;
+    std::vector<uint32_t> values_;
+    size_t mask_ = 0;
 };
 
 }  // namespace
@@ -190,7 +231,7 @@ std::vector<Vec2> Inset(const std::vector<Vec2>& p, float distance) {
 }
 
 bool Revolve(std::vector<Vec2> profile, bool closedLoop, int segments, float sweepDegrees,
-             Soup& out, std::string& error) {
+             Soup* out, std::string& error) {
     if (profile.size() < (closedLoop ? 3u : 2u)) {
         error = "profile needs more points";
         return false;
@@ -214,8 +255,18 @@ bool Revolve(std::vector<Vec2> profile, bool closedLoop, int segments, float swe
         error = "profile crosses itself";
         return false;
     }
-
     const bool full = sweepDegrees >= 360.0f - 1e-3f;
+    std::vector<Vec2> cap;
+    std::vector<uint32_t> tris;
+    if (!full) {
+        cap = CleanPolygon(profile);
+        if (!Triangulate(cap, tris)) {
+            error = "cannot close the ends of the swept profile";
+            return false;
+        }
+    }
+    if (!out) return true;
+
     const int steps =
         full ? segments
              : std::max(1, static_cast<int>(std::ceil(segments * sweepDegrees / 360.0f)));
@@ -244,24 +295,18 @@ bool Revolve(std::vector<Vec2> profile, bool closedLoop, int segments, float swe
         for (size_t j = 0; j < spans; ++j) {
             const Vec3 a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
             const Vec2 ua(u0, v[j]), ub(u1, v[j]), uc(u1, v[j + 1]), ud(u0, v[j + 1]);
-            out.Add(a, ua, b, ub, c, uc);
-            out.Add(a, ua, c, uc, d, ud);
+            out->Add(a, ua, b, ub, c, uc);
+            out->Add(a, ua, c, uc, d, ud);
         }
     }
     if (!full) {
-        const std::vector<Vec2> cap = CleanPolygon(profile);
-        std::vector<uint32_t> tris;
-        if (!Triangulate(cap, tris)) {
-            error = "cannot close the ends of the swept profile";
-            return false;
-        }
         for (int end = 0; end < 2; ++end) {
             const int i = end == 0 ? 0 : steps;
             auto map = [&](Vec2 p) { return Vec3(p.x * sinA[i], p.y, p.x * cosA[i]); };
             for (size_t t = 0; t < tris.size(); t += 3) {
                 Vec2 a = cap[tris[t]], b = cap[tris[t + 1]], c = cap[tris[t + 2]];
                 if (end == 1) std::swap(b, c);
-                out.Add(map(a), a, map(b), b, map(c), c);
+                out->Add(map(a), a, map(b), b, map(c), c);
             }
         }
     }
@@ -324,7 +369,7 @@ void RoundedBox(Vec3 size, float radius, int rings, Soup& out) {
     }
 }
 
-bool Extrude(std::vector<Vec2> outline, float depth, float bevel, int bevelSegments, Soup& out,
+bool Extrude(std::vector<Vec2> outline, float depth, float bevel, int bevelSegments, Soup* out,
              std::string& error) {
     outline = CleanPolygon(outline);
     if (outline.size() >= 4 && PolygonSelfIntersects(outline)) {
@@ -366,6 +411,7 @@ bool Extrude(std::vector<Vec2> outline, float depth, float bevel, int bevelSegme
         error = bevel > 0.0f ? "bevel too wide for the outline" : "cannot triangulate the outline";
         return false;
     }
+    if (!out) return true;
 
     Vec2 lo = outline[0], hi = outline[0];
     for (Vec2 p : outline) {
@@ -376,8 +422,8 @@ bool Extrude(std::vector<Vec2> outline, float depth, float bevel, int bevelSegme
     const float zFront = layers.front().z, zBack = layers.back().z;
     for (size_t t = 0; t < tris.size(); t += 3) {
         const Vec2 a = face[tris[t]], b = face[tris[t + 1]], c = face[tris[t + 2]];
-        out.Add(Vec3(a, zFront), capUv(a), Vec3(b, zFront), capUv(b), Vec3(c, zFront), capUv(c));
-        out.Add(Vec3(a, zBack), capUv(a), Vec3(c, zBack), capUv(c), Vec3(b, zBack), capUv(b));
+        out->Add(Vec3(a, zFront), capUv(a), Vec3(b, zFront), capUv(b), Vec3(c, zFront), capUv(c));
+        out->Add(Vec3(a, zBack), capUv(a), Vec3(c, zBack), capUv(c), Vec3(b, zBack), capUv(b));
     }
 
     const size_t n = outline.size();
@@ -391,8 +437,8 @@ bool Extrude(std::vector<Vec2> outline, float depth, float bevel, int bevelSegme
             const size_t i1 = (i + 1) % n;
             const Vec3 a0(rings[l][i], layers[l].z), a1(rings[l][i1], layers[l].z);
             const Vec3 b0(rings[l + 1][i], layers[l + 1].z), b1(rings[l + 1][i1], layers[l + 1].z);
-            out.Add(a0, Vec2(u[i], v0), b0, Vec2(u[i], v1), b1, Vec2(u[i + 1], v1));
-            out.Add(a0, Vec2(u[i], v0), b1, Vec2(u[i + 1], v1), a1, Vec2(u[i + 1], v0));
+            out->Add(a0, Vec2(u[i], v0), b0, Vec2(u[i], v1), b1, Vec2(u[i + 1], v1));
+            out->Add(a0, Vec2(u[i], v0), b1, Vec2(u[i + 1], v1), a1, Vec2(u[i + 1], v0));
         }
     }
     return true;
@@ -401,6 +447,9 @@ bool Extrude(std::vector<Vec2> outline, float depth, float bevel, int bevelSegme
 void AppendShaded(const Soup& soup, float creaseDegrees, Vec4 color, Mesh& mesh) {
     const size_t corners = soup.positions.size();
     const size_t tris = corners / 3;
+    // Every corner's grid key, once: the drop test, the grouping and the welding all use it.
+    std::vector<Key> keys(corners);
+    for (size_t c = 0; c < corners; ++c) keys[c] = KeyOf(soup.positions[c]);
     std::vector<Vec3> faceNormal(tris);
     std::vector<bool> keep(tris);
     float extent = 0.0f;
@@ -410,45 +459,51 @@ void AppendShaded(const Soup& soup, float creaseDegrees, Vec4 color, Mesh& mesh)
         const Vec3 a = soup.positions[3 * t], b = soup.positions[3 * t + 1], c = soup.positions[3 * t + 2];
         const Vec3 cr = glm::cross(b - a, c - a);
         const float len = glm::length(cr);
-        keep[t] = len > minArea2 && KeyOf(a) != KeyOf(b) && KeyOf(b) != KeyOf(c) && KeyOf(a) != KeyOf(c);
+        const Key& ka = keys[3 * t];
+        const Key& kb = keys[3 * t + 1];
+        const Key& kc = keys[3 * t + 2];
+        keep[t] = len > minArea2 && ka != kb && kb != kc && ka != kc;
         faceNormal[t] = keep[t] ? cr / len : Vec3(0.0f, 1.0f, 0.0f);
     }
 
-    // Corners grouped by position: sorted (key, corner) pairs, each corner knowing its group.
+    // Corners grouped by position, each group in corner order (the order its normals are summed
+    // in), each corner knowing its group's range in `order`.
     const bool smooth = creaseDegrees > 0.0f;
-    std::vector<Key> keys(corners);
-    std::vector<uint32_t> order, groupStart(corners, 0), groupEnd(corners, 0);
-    std::vector<float> angle(corners, 0.0f);
+    std::vector<uint32_t> order, groupStart, groupEnd;
+    std::vector<float> angle;
     if (smooth) {
+        std::vector<uint32_t> groupOf(corners), size;
+        FirstValues<Key, KeyHash> groups(corners);
+        angle.assign(corners, 0.0f);
         for (size_t c = 0; c < corners; ++c) {
             if (!keep[c / 3]) continue;
-            keys[c] = KeyOf(soup.positions[c]);
-            order.push_back(static_cast<uint32_t>(c));
+            const uint32_t g = groups.Find(keys[c], static_cast<uint32_t>(size.size()));
+            if (g == size.size()) size.push_back(0);
+            groupOf[c] = g;
+            ++size[g];
             const size_t t = c / 3, k = c % 3;
             const Vec3 p = soup.positions[c];
             const Vec3 e1 = glm::normalize(soup.positions[3 * t + (k + 1) % 3] - p);
             const Vec3 e2 = glm::normalize(soup.positions[3 * t + (k + 2) % 3] - p);
             angle[c] = std::acos(std::clamp(glm::dot(e1, e2), -1.0f, 1.0f));
         }
-        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-            const Key& ka = keys[a];
-            const Key& kb = keys[b];
-            return std::tie(ka.x, ka.y, ka.z, a) < std::tie(kb.x, kb.y, kb.z, b);
-        });
-        for (size_t i = 0; i < order.size();) {
-            size_t j = i;
-            while (j < order.size() && keys[order[j]] == keys[order[i]]) ++j;
-            for (size_t k = i; k < j; ++k) {
-                groupStart[order[k]] = static_cast<uint32_t>(i);
-                groupEnd[order[k]] = static_cast<uint32_t>(j);
-            }
-            i = j;
+        std::vector<uint32_t> first(size.size() + 1, 0);
+        for (size_t g = 0; g < size.size(); ++g) first[g + 1] = first[g] + size[g];
+        order.resize(first.back());
+        groupStart.assign(corners, 0);
+        groupEnd.assign(corners, 0);
+        std::vector<uint32_t> next(first.begin(), first.end() - 1);
+        for (size_t c = 0; c < corners; ++c) {
+            if (!keep[c / 3]) continue;
+            const uint32_t g = groupOf[c];
+            order[next[g]++] = static_cast<uint32_t>(c);
+            groupStart[c] = first[g];
+            groupEnd[c] = first[g + 1];
         }
     }
     const float cosCrease = std::cos(creaseDegrees * kPi / 180.0f);
 
-    std::unordered_map<VertexKey, uint32_t, VertexKeyHash> welded;
-    welded.reserve(corners);
+    FirstValues<VertexKey, VertexKeyHash> welded(corners);
     mesh.vertices.reserve(mesh.vertices.size() + corners / 2);
     mesh.indices.reserve(mesh.indices.size() + corners);
     for (size_t c = 0; c < corners; ++c) {
@@ -466,11 +521,11 @@ void AppendShaded(const Soup& soup, float creaseDegrees, Vec4 color, Mesh& mesh)
         }
         const Vec3 p = soup.positions[c];
         const Vec2 uv = soup.uvs[c];
-        const VertexKey key{KeyOf(p), KeyOf(normal * 10.0f), std::llround(uv.x * 1e5f),
-                            std::llround(uv.y * 1e5f)};
-        auto [it, inserted] = welded.try_emplace(key, static_cast<uint32_t>(mesh.vertices.size()));
-        if (inserted) mesh.vertices.push_back(Vertex{p, normal, color, uv});
-        mesh.indices.push_back(it->second);
+        const VertexKey key{keys[c], KeyOf(normal * 10.0f), Round(uv.x * 1e5f), Round(uv.y * 1e5f)};
+        const uint32_t next = static_cast<uint32_t>(mesh.vertices.size());
+        const uint32_t index = welded.Find(key, next);
+        if (index == next) mesh.vertices.push_back(Vertex{p, normal, color, uv});
+        mesh.indices.push_back(index);
     }
 }
 

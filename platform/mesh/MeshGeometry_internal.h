@@ -34,14 +34,16 @@ bool Triangulate(const std::vector<Vec2>& polygon, std::vector<uint32_t>& triang
 std::vector<Vec2> Inset(const std::vector<Vec2>& polygon, float distance);
 
 // --- shapes, in part-local coordinates ---
+// Revolve and Extrude make every check before their first triangle: with `out` null they only
+// check, and a shape they accept that way they always build.
 // Spins a counter-clockwise (radius, y) profile round Y. An open profile is closed along the
 // axis (ends off the axis get flat caps); `sweepDegrees` < 360 adds the two end faces.
 bool Revolve(std::vector<Vec2> profile, bool closedLoop, int segments, float sweepDegrees,
-             Soup& out, std::string& error);
+             Soup* out, std::string& error);
 // Box with corners rounded by `radius` (0 gives a plain box); `rings` steps per rounded edge.
 void RoundedBox(Vec3 size, float radius, int rings, Soup& out);
 // Extrudes a simple polygon along Z, centred on z = 0, with an optional rounded bevel.
-bool Extrude(std::vector<Vec2> outline, float depth, float bevel, int bevelSegments, Soup& out,
+bool Extrude(std::vector<Vec2> outline, float depth, float bevel, int bevelSegments, Soup* out,
              std::string& error);
 
 // --- shading ---

@@ -10,21 +10,21 @@ HEAP_COMPONENT(MeshFilter);
 void MeshFilter::Reflect(Reflector& r) { r.Field("mesh", &MeshFilter::mesh_); }
 
 void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
-    mesh_.asset = std::move(mesh);
-    mesh_.path.clear();
+    mesh_ = MeshRef(std::move(mesh));
     ownCopy_ = false;
 }
 
 Mesh* MeshFilter::mesh() {
-    if (!mesh_.asset) {
-        mesh_.asset = std::make_shared<Mesh>();
+    if (!mesh_.get()) {
+        mesh_ = MeshRef(std::make_shared<Mesh>());
         ownCopy_ = true;
     } else if (!ownCopy_) {
-        mesh_.asset = std::make_shared<Mesh>(*mesh_.asset);
-        mesh_.asset->MarkChanged();
+        auto copy = std::make_shared<Mesh>(*mesh_.get());
+        copy->MarkChanged();
+        mesh_ = MeshRef(std::move(copy));
         ownCopy_ = true;
     }
-    return mesh_.asset.get();
+    return mesh_.get().get();
 }
 
 }  // namespace eng

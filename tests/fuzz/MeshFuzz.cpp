@@ -1,4 +1,4 @@
-// Item model files (lists of mesh parts): every accepted file gives a mesh whose triangles
+// Item model files (lists of mesh parts): every accepted file builds, into a mesh whose triangles
 // index its vertices and whose numbers are finite, and whose collider hull can be built.
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -14,11 +14,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
-    std::optional<eng::Mesh> mesh = eng::MeshBuilder::FromText(fuzz::Text(data, size), "Fuzz/Model", error);
-    if (!mesh) {
+    // Templates check a model when they are read and build it later: a model the check passes
+    // must build.
+    std::optional<eng::MeshRecipe> recipe = eng::MeshBuilder::ReadText(fuzz::Text(data, size), "Fuzz/Model", error);
+    if (!recipe) {
         FUZZ_CHECK(error.rfind("Fuzz/Model: ", 0) == 0, "the error does not name the file: " + error);
         return 0;
     }
+    std::optional<eng::Mesh> mesh = eng::MeshBuilder::Build(*recipe, "Fuzz/Model", error);
+    FUZZ_CHECK(mesh.has_value(), "a model that passed the check does not build: " + error);
     FUZZ_CHECK(mesh->indices.size() % 3 == 0, "indices are not whole triangles");
     for (uint32_t index : mesh->indices)
         FUZZ_CHECK(index < mesh->vertices.size(), "an index past the last vertex");
