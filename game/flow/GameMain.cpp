@@ -244,20 +244,16 @@ void GameMain::ChangeBG() {
     if (!panel || !themes) return;
     const std::shared_ptr<eng::Sprite>& bg = themes->CurrentItem().Bg;
     if (!bg || !bg->texture) return;  // logged where the theme was loaded
-    const eng::Texture& source = *bg->texture;
-    const int x = static_cast<int>(bg->rect.x), y = static_cast<int>(bg->rect.y);
-    const int w = static_cast<int>(bg->rect.width), h = static_cast<int>(bg->rect.height);
-    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > source.width() || y + h > source.height()) return;
-    // A texture of the picture's own size with its block of the source's pixels.
-    auto texture = eng::Texture::Create(w, h);
-    std::vector<uint8_t> block(static_cast<size_t>(w) * h * 4);
-    const std::vector<uint8_t>& pixels = source.pixels();
-    for (int row = 0; row < h; ++row)
-        std::copy_n(pixels.begin() + (static_cast<size_t>(y + row) * source.width() + x) * 4, static_cast<size_t>(w) * 4,
-                    block.begin() + static_cast<size_t>(row) * w * 4);
-    texture->SetPixels(0, 0, w, h, block.data());
-    texture->Apply();
-    panel->material().SetTexture("_MainTex", texture);
+    eng::Material& material = panel->material();
+    if (paintedBg_.lock() == bg && material.mainTexture() && material.mainTexture() == paintedBgTexture_.lock()) return;
+    // A texture of the picture's own size: its block of the source, shared when that is all of it.
+    std::shared_ptr<eng::Texture> texture =
+        eng::Texture::Block(bg->texture, static_cast<int>(bg->rect.x), static_cast<int>(bg->rect.y),
+                            static_cast<int>(bg->rect.width), static_cast<int>(bg->rect.height));
+    if (!texture) return;
+    material.SetTexture("_MainTex", texture);
+    paintedBg_ = bg;
+    paintedBgTexture_ = texture;
 }
 
 void GameMain::ChangeWallBoundray() {

@@ -19,6 +19,8 @@
 namespace eng {
 class MeshRenderer;
 class SceneObject;
+struct Sprite;
+class Texture;
 class Transform;
 }  // namespace eng
 
@@ -78,7 +80,9 @@ public:
     // --- tables, pictures and places ---
     // Row `currentShowLevel` of the level table, wrapping past the last row.
     const LevelItem& GetLevelTable(int currentShowLevel) const;
-    // Paints the current theme's background on the background panel (a new texture each call).
+    // Paints the current theme's background on the background panel: the picture's texture
+    // itself when the picture is all of it, else a copy of its block; a theme painted already
+    // keeps its texture (no copy, no upload).
     void ChangeBG();
     // Moves WallRight and WallLeft to the x of the floor seen at the screen's bottom-left and
     // bottom-right corners, so no item can lie beyond the screen's sides.
@@ -113,6 +117,11 @@ public:
     eng::Ref<UIBubble> iBubble;
     // The last finished level was won; false until the creation hook, true from it on.
     static inline bool IsGameWin = false;
+
+private:
+    // What ChangeBG painted last, and from which picture.
+    std::weak_ptr<eng::Sprite> paintedBg_;
+    std::weak_ptr<eng::Texture> paintedBgTexture_;
 };
 
 }  // namespace GameMain::Runtime

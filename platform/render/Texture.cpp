@@ -32,6 +32,20 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string& 
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::Block(const std::shared_ptr<Texture>& source, int x, int y, int w, int h) {
+    if (!source || w <= 0 || h <= 0 || x < 0 || y < 0 ||
+        int64_t(x) + w > source->width_ || int64_t(y) + h > source->height_)
+        return nullptr;
+    if (x == 0 && y == 0 && w == source->width_ && h == source->height_) return source;
+    auto block = std::make_shared<Texture>(w, h);
+    const size_t row = size_t(w) * 4;
+    for (int ty = 0; ty < h; ++ty)
+        std::memcpy(&block->pixels_[size_t(ty) * row], &source->pixels_[(size_t(y + ty) * size_t(source->width_) + size_t(x)) * 4], row);
+    block->premultiplied_ = source->premultiplied_;
+    block->smooth_ = source->smooth_;
+    return block;
+}
+
 void Texture::SetPixels(int x, int y, int w, int h, const uint8_t* rgba) {
     if (!rgba || w <= 0 || h <= 0) return;
     const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);

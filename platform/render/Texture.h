@@ -20,6 +20,10 @@ public:
     static std::shared_ptr<Texture> Create(int width, int height) { return std::make_shared<Texture>(width, height); }
     // Decodes a PNG file; nullptr and `error` (naming the path) when it cannot.
     static std::shared_ptr<Texture> LoadPng(const std::string& path, std::string& error);
+    // The block (x, y, w, h) of `source` as a texture with the same filtering and alpha mode:
+    // `source` itself, shared and not copied, when the block is all of it; else a copy of the
+    // block's pixels. nullptr when the block is empty or reaches outside the texture.
+    static std::shared_ptr<Texture> Block(const std::shared_ptr<Texture>& source, int x, int y, int w, int h);
 
     // --- size ---
     int width() const { return width_; }

@@ -17,7 +17,11 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "game/screens/ThemeManager.h"
 
 namespace flow_test {
 namespace {
@@ -146,6 +150,60 @@ TEST_F(SceneFixture, APausingPanelAnnouncedTwiceNeedsTwoClosesBeforeTheGameRunsA
     game->CloseUIArges(panel);
     EXPECT_EQ(game->gameState.Var(), GameMain::Runtime::GameState::Underway);
     Game::GamePauseUIType.clear();
+}
+
+// The background is painted from the theme's picture: shared when the picture is its whole
+// texture, a copy of its block from an atlas, and kept from one level start to the next.
+TEST_F(SceneFixture, TheBackgroundKeepsItsTextureWhileTheThemeStaysAndRepaintsWhenItChanges) {
+    using GameMain::Runtime::ThemeManager;
+    using GameMain::Runtime::ThemeType;
+    using GameMain::Runtime::ValueData;
+    std::string error;
+    eng::Log::Capture quiet;  // no theme pictures in the source tree
+    ASSERT_TRUE(GameMain::Runtime::LoadMainScene(*world, error)) << error;
+    Game* game = Game::Instance();
+    ThemeManager* themes = ThemeManager::Instance();
+    ASSERT_TRUE(game && themes);
+    auto themeItem = [&](ThemeType type) -> GameMain::Runtime::AssetsThemeItem& {
+        themes->GetItem(type);  // its pictures looked up, so they are not looked up over ours
+        for (auto& item : themes->AssetsDataTheme)
+            if (item.ThemeType == type) return item;
+        ADD_FAILURE() << "no theme " << static_cast<int>(type);
+        return themes->AssetsDataTheme.front();
+    };
+    // A 4 x 2 atlas: the left half red, the right half green.
+    auto atlas = eng::Texture::Create(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) atlas->SetPixel(x, y, x < 2 ? eng::Color{1, 0, 0, 1} : eng::Color{0, 1, 0, 1});
+    auto whole = eng::Texture::Create(8, 8);
+
+    ValueData::SetCurrentTheme(ThemeType::Fantastic);
+    themeItem(ThemeType::Fantastic).Bg = eng::Sprite::Create(whole);
+    themeItem(ThemeType::Stone).Bg = eng::Sprite::Create(atlas, eng::Rect{2, 0, 2, 2});
+    eng::Material& material = game->BgPanelMaterial->material();
+
+    game->ChangeBG();
+    EXPECT_EQ(material.mainTexture(), whole) << "a whole picture is not copied";
+
+    ValueData::SetCurrentTheme(ThemeType::Stone);  // announces the change, which repaints
+    const std::shared_ptr<eng::Texture> block = material.mainTexture();
+    ASSERT_TRUE(block);
+    EXPECT_NE(block, atlas);
+    EXPECT_EQ(block->width(), 2);
+    EXPECT_EQ(block->height(), 2);
+    EXPECT_EQ(block->GetPixel(0, 0), (eng::Color{0, 1, 0, 1}));
+    EXPECT_EQ(block->GetPixel(1, 1), (eng::Color{0, 1, 0, 1}));
+    const uint64_t version = block->version();
+    game->ChangeBG();
+    game->ChangeBG();
+    EXPECT_EQ(material.mainTexture(), block) << "the same theme keeps its texture";
+    EXPECT_EQ(block->version(), version);
+
+    ValueData::SetCurrentTheme(ThemeType::Fantastic);
+    EXPECT_EQ(material.mainTexture(), whole);
+    ValueData::SetCurrentTheme(ThemeType::Stone);
+    EXPECT_NE(material.mainTexture(), whole);
+    EXPECT_EQ(material.mainTexture()->GetPixel(0, 0), (eng::Color{0, 1, 0, 1}));
 }
 
 }  // namespace
