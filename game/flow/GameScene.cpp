@@ -5,6 +5,7 @@
 #include "game/data/ThemeType.h"
 #include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"
+#include "framework/UIManager.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -70,6 +71,11 @@ bool LoadMainScene(eng::World& world, std::string& error) {
     // Checked first, so that a bad table never leaves a half-made scene behind.
     if (!AssetsDataRandomRewards::Load(AssetsDataRandomRewards::kResourcePath, tableError)) {
         error = tableError;
+        return false;
+    }
+    // Without its panel registry the game would start and show nothing at all, for good.
+    if (const std::string& registryError = Qel::UIManager::Instance().registryError(); !registryError.empty()) {
+        error = registryError;
         return false;
     }
     eng::SceneObject* prototype = eng::Resources::Load<eng::SceneObject>(kMainScenePath);

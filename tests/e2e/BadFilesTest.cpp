@@ -224,11 +224,6 @@ void TextsReadInfo(const Outcome& out, const std::string& what) {
     EXPECT_NE(out.log.find("暂无多语言文字："), std::string::npos) << what;
 }
 
-void NoPanelShows(const Outcome& out, const std::string& what) {
-    for (const json& p : out.state.value("panels", json::array())) EXPECT_FALSE(p.value("open", false)) << what << ": " << p.dump();
-    EXPECT_NE(out.log.find("UI面板是空的:"), std::string::npos) << what;
-}
-
 void LevelSelectShows(const Outcome& out, const std::string& what) {
     EXPECT_TRUE(Open(out.state, "UISelectedLevel")) << what << ": " << out.state.dump();
 }
@@ -242,7 +237,7 @@ void ResultShows(const Outcome& out, const std::string& what) {
 }
 
 const Case kCases[] = {
-    {"UIPanelTypeJson", Spoil::Truncated, Reach::Start, false, NoPanelShows},
+    {"UIPanelTypeJson", Spoil::Truncated, Reach::Start, true, {}},
     {"Language", Spoil::Empty, Reach::Start, false, TextsReadInfo},
     {"Language", Spoil::Truncated, Reach::Start, false, TextsReadInfo},
     {"AssetsData/AssetsDataRandomRewards", Spoil::Truncated, Reach::Start, true, {}},
@@ -275,10 +270,10 @@ TEST(BadFiles, EachSpoiltFileIsNamedAndEndsTheGameOrMeetsItsFallbackWithoutACras
     for (const Case& c : kCases) EXPECT_TRUE(Check(c, Shipped(c.path))) << c.path << " was not read";
 }
 
-// The scene, the level table and what they name (item templates and their meshes) are read
-// before the game starts; everything else is read by the screen that needs it.
+// The panel registry, the scene, the level table and what they name (item templates and their
+// meshes) are read before the game starts; everything else is read by the screen that needs it.
 bool ReadBeforeTheStart(const std::string& path) {
-    for (const char* prefix : {"Scenes/", "AssetsData/AssetsDataRandomRewards", "Items/", "Models/"})
+    for (const char* prefix : {"UIPanelTypeJson", "Scenes/", "AssetsData/AssetsDataRandomRewards", "Items/", "Models/"})
         if (path.rfind(prefix, 0) == 0) return true;
     return false;
 }
