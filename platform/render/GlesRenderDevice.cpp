@@ -1,6 +1,7 @@
 #include "platform/render/GlesRenderDevice.h"
 
 #include <GLES3/gl3.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -420,6 +421,11 @@ void GlesRenderDevice::Impl::Release() {
 }
 
 std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(Window& window, std::string& error) {
+    // The driver keeps every texture and render target in one block of up to megabytes. glibc
+    // maps such a block on its own, so freeing it gives the memory back, until the first free:
+    // then it raises the mapping threshold past the block's size, later blocks come from the
+    // heap and stay resident between holes. A fixed threshold keeps them mapped.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     std::unique_ptr<GlesRenderDevice> device(new GlesRenderDevice());
     device->window_ = &window;
     device->impl_ = std::make_unique<Impl>();
