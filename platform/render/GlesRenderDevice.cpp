@@ -75,6 +75,7 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint texture = 0;
     int width = 0, height = 0;
+    GLenum format = 0;
     uint64_t version = 0;
     uint64_t lastUsed = 0;
     // The GPU copy goes with the picture: nothing can draw a texture no one holds.
@@ -83,6 +84,14 @@ struct GpuTexture {
 
 // Rows premultiplied and uploaded at a time: a whole-picture copy would double its size in memory.
 constexpr int kUploadRows = 64;
+
+// White wherever it is not clear (the glyph atlas's pages): the alpha channel says it all, and
+// one channel takes a quarter of the GPU memory.
+bool CoverageOnly(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        if (rgba[i + 3] != 0 && (rgba[i] & rgba[i + 1] & rgba[i + 2]) != 255) return false;
+    return true;
+}
 
 struct ShadowVertex {
     Vec3 position;
@@ -332,14 +341,21 @@ GLuint GlesRenderDevice::Impl::Bind(const std::shared_ptr<Texture>& texture) {
     }
     glBindTexture(GL_TEXTURE_2D, g.texture);
     const int w = texture->width(), h = texture->height();
-    // Same size: write into the storage the driver has rather than have it make another.
-    if (g.width != w || g.height != h) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const uint8_t* src = texture->pixels().data();
+    const bool coverage = !texture->premultipliedAlpha() && CoverageOnly(texture->pixels());
+    const GLenum format = coverage ? GL_RED : GL_RGBA;
+    // Same size and kind: write into the storage the driver has rather than have it make another.
+    if (g.width != w || g.height != h || g.format != format) {
+        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
         g.width = w;
         g.height = h;
+        g.format = format;
     }
+    // Premultiplied white is the coverage in every channel.
+    const GLint swizzle[4] = {GL_RED, coverage ? GL_RED : GL_GREEN, coverage ? GL_RED : GL_BLUE,
+                              coverage ? GL_RED : GL_ALPHA};
+    for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GLenum(GL_TEXTURE_SWIZZLE_R + c), swizzle[c]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const uint8_t* src = texture->pixels().data();
     const size_t rowBytes = size_t(w) * 4;
     if (texture->premultipliedAlpha()) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, src);
@@ -349,12 +365,16 @@ GLuint GlesRenderDevice::Impl::Bind(const std::shared_ptr<Texture>& texture) {
             const int rows = std::min(kUploadRows, h - y0);
             const uint8_t* in = src + size_t(y0) * rowBytes;
             const size_t n = size_t(rows) * rowBytes;
-            for (size_t i = 0; i + 3 < n; i += 4) {
-                const unsigned a = in[i + 3];
-                for (int c = 0; c < 3; ++c) uploadRows[i + c] = uint8_t((in[i + c] * a + 127) / 255);
-                uploadRows[i + 3] = uint8_t(a);
+            if (coverage) {
+                for (size_t i = 0; i + 3 < n; i += 4) uploadRows[i / 4] = in[i + 3];
+            } else {
+                for (size_t i = 0; i + 3 < n; i += 4) {
+                    const unsigned a = in[i + 3];
+                    for (int c = 0; c < 3; ++c) uploadRows[i + c] = uint8_t((in[i + c] * a + 127) / 255);
+                    uploadRows[i + 3] = uint8_t(a);
+                }
             }
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, uploadRows.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, rows, format, GL_UNSIGNED_BYTE, uploadRows.data());
         }
     }
     const bool smooth = texture->smooth();

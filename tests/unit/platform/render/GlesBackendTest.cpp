@@ -148,58 +148,89 @@ TEST(GlesBackend, MultisamplingSmoothsEdges) {
     EXPECT_GT(partial, 50);
 }
 
-// A straight-alpha picture taller than one upload strip, in three bands that straddle the strip
-// edges, drawn over the whole screen; then repainted at the same size.
+// A 2 x 150 picture in three bands of rows (bottom first) stretched over the whole screen,
+// drawn tinted, with the screen colour read back at a row's middle.
+struct BandedPicture {
+    static constexpr int kRows = 150;
+    RenderFixture& f;
+    std::shared_ptr<Texture> texture = Texture::Create(2, kRows);
+
+    explicit BandedPicture(RenderFixture& fixture) : f(fixture) { texture->SetSmooth(false); }
+    void Paint(Color low, Color mid, Color high) {
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < 2; ++x) texture->SetPixel(x, y, y < 50 ? low : y < 100 ? mid : high);
+        texture->Apply();
+    }
+    void Draw(Color tint = Color::White()) {
+        const float w = float(Screen::width()), h = float(Screen::height());
+        const Vertex2D quad[4] = {{{0, 0}, {0, 0}, tint}, {{w, 0}, {1, 0}, tint}, {{w, h}, {1, 1}, tint},
+                                  {{0, h}, {0, 1}, tint}};
+        const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+        f.render->ui().BeginCanvas(nullptr, 0);
+        f.render->ui().Draw(texture, quad, idx);
+        f.render->ui().EndCanvas();
+        f.Step();
+    }
+    std::array<int, 3> At(int row) const {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(f.render->device().ReadPixels(rgba, w, h));
+        const int yTopDown = h - 1 - int((row + 0.5f) * float(h) / kRows);
+        const uint8_t* p = &rgba[(size_t(yTopDown) * size_t(w) + size_t(w / 2)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// The bands straddle the upload strips' edges; a repaint keeps the size.
 TEST(GlesBackend, APictureGoesUpInStripsPremultipliedAndARepaintReplacesIt) {
     REQUIRE_GL(window);
     std::string error;
     RenderFixture f(GlesRenderDevice::Create(*window, error));
     Screen::SetSize(window->drawableWidth(), window->drawableHeight());
     MakeCamera("main", {0, 0, -6})->SetBackgroundColor(Color::Black());
-    constexpr int kRows = 150;
-    auto texture = Texture::Create(2, kRows);
-    texture->SetSmooth(false);
-    auto paint = [&](Color low, Color mid, Color high) {
-        for (int y = 0; y < kRows; ++y)
-            for (int x = 0; x < 2; ++x) texture->SetPixel(x, y, y < 50 ? low : y < 100 ? mid : high);
-        texture->Apply();
-    };
-    auto draw = [&] {
-        const float w = float(Screen::width()), h = float(Screen::height());
-        const Vertex2D quad[4] = {{{0, 0}, {0, 0}, Color::White()}, {{w, 0}, {1, 0}, Color::White()},
-                                  {{w, h}, {1, 1}, Color::White()}, {{0, h}, {0, 1}, Color::White()}};
-        const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-        f.render->ui().BeginCanvas(nullptr, 0);
-        f.render->ui().Draw(texture, quad, idx);
-        f.render->ui().EndCanvas();
-        f.Step();
-    };
-    // The screen colour at the middle of texture row `row` (rows count from the bottom).
-    auto at = [&](int row) {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(f.render->device().ReadPixels(rgba, w, h));
-        const int yTopDown = h - 1 - int((row + 0.5f) * float(h) / kRows);
-        const uint8_t* p = &rgba[(size_t(yTopDown) * size_t(w) + size_t(w / 2)) * 4];
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
-    const Color halfGreen{0, 1, 0, 128 / 255.0f};
-    paint(Color::FromHex("#FF0000"), halfGreen, Color::FromHex("#0000FF"));
-    draw();
-    for (int row : {0, 25, 49}) EXPECT_EQ(at(row), (std::array<int, 3>{255, 0, 0})) << row;
+    BandedPicture picture(f);
+    picture.Paint(Color::FromHex("#FF0000"), Color{0, 1, 0, 128 / 255.0f}, Color::FromHex("#0000FF"));
+    picture.Draw();
+    for (int row : {0, 25, 49}) EXPECT_EQ(picture.At(row), (std::array<int, 3>{255, 0, 0})) << row;
     for (int row : {50, 64, 75, 99}) {
-        const auto c = at(row);
+        const auto c = picture.At(row);
         EXPECT_EQ(c[0], 0) << row;
         EXPECT_NEAR(c[1], 128, 2) << row << ": straight alpha is premultiplied once";
         EXPECT_EQ(c[2], 0) << row;
     }
-    for (int row : {100, 128, 149}) EXPECT_EQ(at(row), (std::array<int, 3>{0, 0, 255})) << row;
+    for (int row : {100, 128, 149}) EXPECT_EQ(picture.At(row), (std::array<int, 3>{0, 0, 255})) << row;
 
-    paint(Color::FromHex("#0000FF"), Color::FromHex("#FF0000"), Color::FromHex("#00FF00"));
-    draw();
-    EXPECT_EQ(at(10), (std::array<int, 3>{0, 0, 255}));
-    EXPECT_EQ(at(70), (std::array<int, 3>{255, 0, 0}));
-    EXPECT_EQ(at(140), (std::array<int, 3>{0, 255, 0}));
+    picture.Paint(Color::FromHex("#0000FF"), Color::FromHex("#FF0000"), Color::FromHex("#00FF00"));
+    picture.Draw();
+    EXPECT_EQ(picture.At(10), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(picture.At(70), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(picture.At(140), (std::array<int, 3>{0, 255, 0}));
+}
+
+// White coverage (as the glyph atlas's pages are) goes up as one channel; it must read back as
+// premultiplied white under the tint, and a repaint in colour must bring the colour back.
+TEST(GlesBackend, ACoveragePictureDrawsAsTintedWhiteAndTurnsBackIntoColour) {
+    REQUIRE_GL(window);
+    std::string error;
+    RenderFixture f(GlesRenderDevice::Create(*window, error));
+    Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+    // Over grey, so that a wrong alpha shows.
+    MakeCamera("main", {0, 0, -6})->SetBackgroundColor(Color::FromHex("#404040"));
+    BandedPicture picture(f);
+    const Color tint = Color::FromHex("#FF8000");
+    picture.Paint(Color::White(), Color{1, 1, 1, 128 / 255.0f}, Color{0, 0, 0, 0});
+    picture.Draw(tint);
+    EXPECT_EQ(picture.At(25), (std::array<int, 3>{255, 128, 0}));
+    const auto half = picture.At(75);
+    EXPECT_NEAR(half[0], 128 + 32, 2);
+    EXPECT_NEAR(half[1], 64 + 32, 2);
+    EXPECT_NEAR(half[2], 32, 2);
+    EXPECT_EQ(picture.At(125), (std::array<int, 3>{64, 64, 64})) << "clear stays clear";
+
+    picture.Paint(Color::White(), Color::FromHex("#0000FF"), Color{0, 0, 0, 0});
+    picture.Draw();
+    EXPECT_EQ(picture.At(25), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(picture.At(75), (std::array<int, 3>{0, 0, 255}));
 }
 
 TEST(Screenshot, TheNullBackendReportsThatItHasNoPixels) {
