@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
@@ -22,8 +25,9 @@ constexpr const char* kGoodModel = R"({"parts": [
     {"type": "sphere", "radius": 0.5, "color": "#C83C32"},
     {"type": "cylinder", "radius": 0.05, "height": 0.3, "position": [0, 0.6, 0], "color": "#6E4A28"}]})";
 
+// A folder of this process's own: ctest runs these tests side by side.
 struct ModelRoot {
-    fs::path root = fs::temp_directory_path() / "heap_mesh_filter";
+    fs::path root = fs::temp_directory_path() / ("heap_mesh_filter_" + std::to_string(getpid()));
     ModelRoot() {
         fs::remove_all(root);
         fs::create_directories(root / "Models");

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/core/Resources.h"
 #include "platform/render/RenderModule.h"
@@ -17,9 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Folders of this process's own: ctest runs the tests side by side, and one's clean-up would
+// take the other's files.
 struct TwoRoots {
-    fs::path authored = fs::temp_directory_path() / "heap_sprite_src";
-    fs::path generated = fs::temp_directory_path() / "heap_sprite_gen";
+    fs::path authored = fs::temp_directory_path() / ("heap_sprite_src_" + std::to_string(getpid()));
+    fs::path generated = fs::temp_directory_path() / ("heap_sprite_gen_" + std::to_string(getpid()));
     TwoRoots() {
         fs::create_directories(authored / "UI");
         fs::create_directories(generated / "UI");
