@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/mesh/Mesh.h"
 #include "platform/render/GlesShaders_internal.h"
@@ -20,8 +21,10 @@ namespace eng {
 namespace {
 
 constexpr int kSamples = 4;
-// GPU copies not drawn for this many frames are freed (their owner is most likely gone).
+// GPU copies not drawn for this many stepped frames (5 s) are freed: their owner is most likely
+// done with them.
 constexpr uint64_t kEvictAfterFrames = 300;
+constexpr uint64_t kSweepEveryFrames = 60;
 
 GLuint Compile(GLenum type, const char* source, std::string& error) {
     GLuint shader = glCreateShader(type);
@@ -147,7 +150,7 @@ struct GlesRenderDevice::Impl {
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
-    uint64_t frame = 0;
+    uint64_t frame = 0, lastSweep = 0;
     bool hasFrame = false;
 
     std::vector<ShadowVertex> shadowVertices;
@@ -396,7 +399,8 @@ void GlesRenderDevice::Impl::Evict() {
             ++it;
         }
     }
-    if (frame % 60 != 0) return;
+    if (frame - lastSweep < kSweepEveryFrames) return;
+    lastSweep = frame;
     for (auto it = meshes.begin(); it != meshes.end();) {
         if (frame - it->second.lastUsed > kEvictAfterFrames) {
             glDeleteVertexArrays(1, &it->second.vao);
@@ -465,7 +469,9 @@ GlesRenderDevice::~GlesRenderDevice() {
 void GlesRenderDevice::RenderFrame(const DrawList& list, const Renderer2D& ui, std::vector<DrawRecord>& record) {
     Impl& g = *impl_;
     record.clear();
-    ++g.frame;
+    // Ages count the frames the game stepped, drawn or not: with drawing off for a while (as the
+    // memory benchmark does) the copies of a finished level went only after 300 drawn frames.
+    g.frame = std::max<uint64_t>(g.frame + 1, uint64_t(std::max<int64_t>(Time::frameCount(), 0)));
     const int w = list.screenWidth > 0 ? list.screenWidth : window_->drawableWidth();
     const int h = list.screenHeight > 0 ? list.screenHeight : window_->drawableHeight();
     g.EnsureTargets(w, h);
