@@ -142,6 +142,7 @@ struct GlesRenderDevice::Impl {
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0;
     GLuint maskFbo = 0, maskTexture = 0;
+    bool maskReady = false;
     GLuint white = 0;
     GLuint emptyVao = 0;
     GLuint shadowVao = 0, shadowVbo = 0;
@@ -160,6 +161,7 @@ struct GlesRenderDevice::Impl {
     bool Init(std::string& error);
     void Release();
     void EnsureTargets(int w, int h);
+    void EnsureMask();
     GpuMesh* Upload(const Mesh& mesh);
     GLuint Bind(const std::shared_ptr<Texture>& texture);
     void Evict();
@@ -252,6 +254,17 @@ bool GlesRenderDevice::Impl::Init(std::string& error) {
     return true;
 }
 
+namespace {
+void ScreenTexture(GLuint texture, int w, int h) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+}  // namespace
+
 void GlesRenderDevice::Impl::EnsureTargets(int w, int h) {
     w = std::max(w, 1);
     h = std::max(h, 1);
@@ -278,19 +291,21 @@ void GlesRenderDevice::Impl::EnsureTargets(int w, int h) {
         Log::Error("render: the multisampled framebuffer is incomplete");
     }
 
-    for (GLuint tex : {resolveColor, maskTexture}) {
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
+    ScreenTexture(resolveColor, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor, 0);
+    maskReady = false;
+    hasFrame = false;
+}
+
+// The outline mask is a screenful too, made on the first frame with an outline: many screens
+// highlight nothing.
+void GlesRenderDevice::Impl::EnsureMask() {
+    if (maskReady) return;
+    ScreenTexture(maskTexture, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, maskFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, maskTexture, 0);
-    hasFrame = false;
+    maskReady = true;
 }
 
 GpuMesh* GlesRenderDevice::Impl::Upload(const Mesh& mesh) {
@@ -587,6 +602,7 @@ void GlesRenderDevice::RenderFrame(const DrawList& list, const Renderer2D& ui, s
 
         // Outlines: silhouettes into the mask, then a ring around them over the scene.
         if (pass.outlines.count) {
+            g.EnsureMask();
             glBindFramebuffer(GL_FRAMEBUFFER, g.maskFbo);
             glViewport(rect.x, rect.y, rect.w, rect.h);
             glScissor(rect.x, rect.y, rect.w, rect.h);

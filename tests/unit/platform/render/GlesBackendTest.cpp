@@ -233,6 +233,37 @@ TEST(GlesBackend, ACoveragePictureDrawsAsTintedWhiteAndTurnsBackIntoColour) {
     EXPECT_EQ(picture.At(75), (std::array<int, 3>{0, 0, 255}));
 }
 
+// The ring around a highlighted box, just outside its right edge, also once the screen has grown
+// (the outline mask must grow with the frame).
+TEST(GlesBackend, AHighlightDrawsARingOutsideTheSilhouette) {
+    REQUIRE_GL(window);
+    std::string error;
+    RenderFixture f(GlesRenderDevice::Create(*window, error));
+    Camera* camera = MakeCamera("main", {0, 0, -6});
+    camera->SetBackgroundColor(Color::Black());
+    SceneObject* box = MakeBox("box", {0, 0, 0});
+    box->GetComponent<MeshRenderer>()->material().SetColor(Color::FromHex("#FF2020"));
+    box->AddComponent<Highlighter>()->On(Color::FromHex("#20FF20"));
+    for (auto [w, h] : {std::pair{270, 480}, std::pair{window->drawableWidth(), window->drawableHeight()}}) {
+        Screen::SetSize(w, h);
+        f.Step();
+        std::vector<uint8_t> rgba;
+        int rw = 0, rh = 0;
+        ASSERT_TRUE(f.render->device().ReadPixels(rgba, rw, rh));
+        ASSERT_EQ(rw, w);
+        const Vec3 edge = camera->WorldToScreenPoint({0.5f, 0, -0.5f});  // the near face's edge
+        auto at = [&](int x) {
+            const uint8_t* p = &rgba[(size_t(rh - 1 - int(edge.y)) * size_t(rw) + size_t(x)) * 4];
+            return std::array<int, 3>{p[0], p[1], p[2]};
+        };
+        const int ringX = int(edge.x) + 1;
+        EXPECT_GT(at(ringX)[1], 200) << w << "x" << h << ": the ring";
+        EXPECT_LT(at(ringX)[0], 100) << w << "x" << h;
+        EXPECT_GT(at(int(edge.x) - 4)[0], 120) << w << "x" << h << ": the box";
+        EXPECT_LT(at(rw - 2)[1], 20) << w << "x" << h << ": the background";
+    }
+}
+
 TEST(Screenshot, TheNullBackendReportsThatItHasNoPixels) {
     RenderFixture f;
     f.Step();
