@@ -12,11 +12,11 @@ HEAP_COMPONENT(ThemeManager);
 
 namespace {
 
-// The picture fields in the order of AssetsThemeItem::PicturePaths.
-constexpr const char* kPictureFields[] = {"Bg", "Plus", "Bottom", "Frame", "Little_BG", "Falt_BG"};
-constexpr std::shared_ptr<eng::Sprite> AssetsThemeItem::* kPictures[] = {
-    &AssetsThemeItem::Bg, &AssetsThemeItem::Plus, &AssetsThemeItem::Bottom,
-    &AssetsThemeItem::Frame, &AssetsThemeItem::Little_BG, &AssetsThemeItem::Falt_BG};
+// The picture fields of a row, by name in the asset.
+constexpr std::pair<const char*, ThemePicture AssetsThemeItem::*> kPictures[] = {
+    {"Bg", &AssetsThemeItem::Bg},         {"Plus", &AssetsThemeItem::Plus},
+    {"Bottom", &AssetsThemeItem::Bottom}, {"Frame", &AssetsThemeItem::Frame},
+    {"Little_BG", &AssetsThemeItem::Little_BG}, {"Falt_BG", &AssetsThemeItem::Falt_BG}};
 
 std::string PathField(const eng::Json& row, const char* field) {
     auto it = row.find(field);
@@ -32,6 +32,28 @@ std::string PathField(const eng::Json& row, const char* field) {
 const AssetsThemeItem kNoPictures{};
 
 }  // namespace
+
+ThemePicture& ThemePicture::operator=(std::shared_ptr<eng::Sprite> sprite) {
+    path_.clear();
+    sprite_ = std::move(sprite);
+    looked_ = true;
+    return *this;
+}
+
+void ThemePicture::Release() {
+    if (path_.empty()) return;
+    sprite_.reset();
+    looked_ = false;
+    eng::Resources::Unload(path_);
+}
+
+const std::shared_ptr<eng::Sprite>& ThemePicture::sprite() const {
+    if (!looked_) {
+        looked_ = true;
+        if (!path_.empty()) sprite_ = eng::Resources::Load<eng::Sprite>(path_);
+    }
+    return sprite_;
+}
 
 void from_json(const eng::Json& j, AssetsDataTheme& data) {
     data.Items.clear();
@@ -50,7 +72,7 @@ void from_json(const eng::Json& j, AssetsDataTheme& data) {
         AssetsThemeItem item;
         item.ThemeType = *parsed;
         if (auto name = row.find("ThemeName"); name != row.end() && name->is_string()) item.ThemeName = name->get<std::string>();
-        for (size_t k = 0; k < item.PicturePaths.size(); ++k) item.PicturePaths[k] = PathField(row, kPictureFields[k]);
+        for (const auto& [field, picture] : kPictures) item.*picture = ThemePicture(PathField(row, field));
         data.Items.push_back(std::move(item));
     }
 }
@@ -59,15 +81,7 @@ ThemeManager::~ThemeManager() = default;
 
 const std::vector<AssetsThemeItem>& ThemeManager::Items() {
     ReadAsset();
-    for (AssetsThemeItem& item : AssetsDataTheme) LoadPictures(item);
     return AssetsDataTheme;
-}
-
-void ThemeManager::LoadPictures(AssetsThemeItem& item) {
-    if (item.PicturesLoaded) return;
-    item.PicturesLoaded = true;
-    for (size_t k = 0; k < item.PicturePaths.size(); ++k)
-        if (!item.PicturePaths[k].empty()) item.*kPictures[k] = eng::Resources::Load<eng::Sprite>(item.PicturePaths[k]);
 }
 
 void ThemeManager::ReadAsset() {
@@ -88,20 +102,28 @@ void ThemeManager::ReadAsset() {
 const AssetsThemeItem& ThemeManager::GetItem(ThemeType _type) {
     ReadAsset();
     for (AssetsThemeItem& item : AssetsDataTheme)
-        if (item.ThemeType == _type) {
-            LoadPictures(item);
-            return item;
-        }
+        if (item.ThemeType == _type) return item;
     eng::Log::Error("主题资源中没有这个主题：" + std::string(ThemeTypeName(_type)));
     if (AssetsDataTheme.empty()) return kNoPictures;
-    LoadPictures(AssetsDataTheme.front());
     return AssetsDataTheme.front();
 }
 
-const AssetsThemeItem& ThemeManager::CurrentItem() { return GetItem(ValueData::CurrentTheme()); }
+const AssetsThemeItem& ThemeManager::CurrentItem() {
+    const ThemeType current = ValueData::CurrentTheme();
+    if (shown_ && *shown_ != current) {
+        ReadAsset();
+        for (AssetsThemeItem& item : AssetsDataTheme) {
+            if (item.ThemeType != *shown_) continue;
+            for (ThemePicture* picture : {&item.Bg, &item.Plus, &item.Bottom, &item.Frame, &item.Falt_BG}) picture->Release();
+        }
+    }
+    shown_ = current;
+    return GetItem(current);
+}
 
 void ThemeManager::Unload() {
     loaded_ = false;
+    shown_.reset();
     AssetsDataTheme.clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The theme catalogue: the pictures of each of the twelve themes, read once from the
-// configuration asset "AssetsData/AssetsDataTheme" and kept for the run. A theme's pictures load
-// at the first look-up of that theme (most runs show one or two of the twelve). Everything that
-// paints with a theme asks for the current theme's item here and repaints on UpdateCurTheme.
+// configuration asset "AssetsData/AssetsDataTheme" and kept for the run. Each picture loads at
+// its first look: a theme's pictures take about 12 MB decoded, and the themes grid shows only
+// the thumbnails of all twelve. Everything that paints with a theme asks for the current theme's
+// item here and repaints on UpdateCurTheme.
 //
 // Asset format, one row per theme (sprites by resource path, ThemeType by enumerator name):
 //     {"Items": [{"ThemeType": "Fantastic", "ThemeName": "Fantastic Night",
@@ -10,8 +11,8 @@
 //                 "Frame": "...", "Little_BG": "...", "Falt_BG": "..."}, ...]}
 // A row with an unknown ThemeType is skipped with an error; a sprite that does not load stays
 // null (the load logs why) and the rest of the row serves.
-#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,20 +27,42 @@ class Sprite;
 
 namespace GameMain::Runtime {
 
-// One theme's pictures. A sprite is null when its picture did not load.
+// One picture of a theme by resource path, loaded at its first look and kept; reads as the
+// sprite (null when the path is empty or the picture did not load, which the load logs).
+class ThemePicture {
+public:
+    ThemePicture() = default;
+    explicit ThemePicture(std::string path) : path_(std::move(path)) {}
+    // A sprite made elsewhere (tests, tools) stands for the picture, in place of its path.
+    ThemePicture& operator=(std::shared_ptr<eng::Sprite> sprite);
+
+    const std::shared_ptr<eng::Sprite>& sprite() const;
+    operator const std::shared_ptr<eng::Sprite>&() const { return sprite(); }
+    eng::Sprite* get() const { return sprite().get(); }
+    eng::Sprite* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    friend bool operator==(const ThemePicture& p, std::nullptr_t) { return !p; }
+    const std::string& path() const { return path_; }
+    // Lets the picture go (also from the resource cache) until its next look; one set from a
+    // sprite stays.
+    void Release();
+
+private:
+    std::string path_;
+    mutable std::shared_ptr<eng::Sprite> sprite_;
+    mutable bool looked_ = false;
+};
+
+// One theme's pictures.
 struct AssetsThemeItem {
     ::GameMain::Runtime::ThemeType ThemeType = ::GameMain::Runtime::ThemeType::Fantastic;
-    std::string ThemeName;                 // not read by the game
-    std::shared_ptr<eng::Sprite> Bg;       // play scene background
-    std::shared_ptr<eng::Sprite> Plus;     // one tray slot
-    std::shared_ptr<eng::Sprite> Bottom;   // level screen's bottom strip
-    std::shared_ptr<eng::Sprite> Frame;    // level screen's frame
-    std::shared_ptr<eng::Sprite> Little_BG;  // thumbnail in the themes grid
-    std::shared_ptr<eng::Sprite> Falt_BG;    // flat picture on level cards
-
-    // Resource paths of the six pictures in the order above ("" for none), as the asset gives them.
-    std::array<std::string, 6> PicturePaths;
-    bool PicturesLoaded = false;  // the sprites above were looked up from PicturePaths
+    std::string ThemeName;   // not read by the game
+    ThemePicture Bg;         // play scene background
+    ThemePicture Plus;       // one tray slot
+    ThemePicture Bottom;     // level screen's bottom strip
+    ThemePicture Frame;      // level screen's frame
+    ThemePicture Little_BG;  // thumbnail in the themes grid
+    ThemePicture Falt_BG;    // flat picture on level cards
 };
 
 // The asset's record. Rows that could not be read are not in Items.
@@ -56,7 +79,9 @@ public:
     ~ThemeManager() override;
 
     // --- look-ups ---
-    // The item of ValueData::CurrentTheme, read from the store at every call (no cache).
+    // The item of ValueData::CurrentTheme, read from the store at every call (no cache). When
+    // the theme has changed since the last call, the theme before lets its pictures go, all but
+    // its thumbnail: a background alone is 8 MB decoded, and a player tries one theme after another.
     const AssetsThemeItem& CurrentItem();
     // The first item whose ThemeType is `_type`. A theme missing from the asset logs
     // "主题资源中没有这个主题：<name>" and gives the first item of the asset (an item with no
@@ -64,7 +89,8 @@ public:
     const AssetsThemeItem& GetItem(ThemeType _type);
 
     // --- the loaded asset ---
-    // Loads the asset on first use, and every theme's pictures. Empty when it failed (logged once).
+    // Loads the asset on first use (the pictures load as they are looked at). Empty when it
+    // failed (logged once).
     const std::vector<AssetsThemeItem>& Items();
     // Forgets the loaded items so the next look-up reads the asset again (tests, tools).
     void Unload();
@@ -75,10 +101,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    void ReadAsset();  // the rows, without their pictures
-    static void LoadPictures(AssetsThemeItem& item);
+    void ReadAsset();  // the rows, their pictures not yet loaded
 
     bool loaded_ = false;  // the asset was read (successfully or not)
+    std::optional<ThemeType> shown_;  // the theme of the last CurrentItem
 };
 
 }  // namespace GameMain::Runtime

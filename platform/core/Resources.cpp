@@ -229,4 +229,9 @@ void Resources::UnloadAll() {
     s.templates.clear();
 }
 
+void Resources::Unload(std::string_view path) {
+    auto& cache = Res().cache;
+    for (auto it = cache.begin(); it != cache.end();) it = it->first.second == path ? cache.erase(it) : std::next(it);
+}
+
 }  // namespace eng

@@ -65,6 +65,9 @@ public:
     static const std::string& LastError();
     // Drops every cached asset. Prototype pointers from Load<SceneObject> die with it.
     static void UnloadAll();
+    // Drops the cached assets at `path`, of every type but templates (whose prototypes callers
+    // keep as raw pointers); whoever still holds one keeps it, and the next load reads the file.
+    static void Unload(std::string_view path);
 
 private:
     using ErasedLoad = std::function<std::shared_ptr<void>(const std::string& file, std::string& error)>;

@@ -91,20 +91,42 @@ TEST_F(ThemeManagerTest, TheFirstRowOfAThemeServesAndABadRowIsSkippedWithAnError
     EXPECT_EQ(themes->GetItem(ThemeType::Stone).Falt_BG, nullptr) << "a row without pictures";
 }
 
-TEST_F(ThemeManagerTest, AThemesPicturesLoadAtItsFirstLookUpAndOnlyOnce) {
+TEST_F(ThemeManagerTest, APictureLoadsAtItsFirstLookAndOnlyOnceAndTheOthersOfItsThemeWait) {
     WriteAsset(R"({"Items": [
         {"ThemeType": "Fantastic", "ThemeName": "night"},
-        {"ThemeType": "Stone", "ThemeName": "stone", "Plus": "Themes/NoSuchTheme/slot"}]})");
+        {"ThemeType": "Stone", "ThemeName": "stone", "Plus": "Themes/NoSuchTheme/slot", "Bg": "Themes/NoSuchTheme/background"}]})");
     eng::Log::Capture log;
     ThemeManager* themes = ThemeManager::Instance();
     EXPECT_EQ(themes->CurrentItem().ThemeName, "night");
-    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0) << "the stone theme's picture is not looked for yet";
+    EXPECT_EQ(themes->GetItem(ThemeType::Stone).ThemeName, "stone");
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0) << "no picture is looked for by the look-up of its theme";
     EXPECT_EQ(themes->GetItem(ThemeType::Stone).Plus, nullptr);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Themes/NoSuchTheme/slot"));
+    EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "Themes/NoSuchTheme/background")) << "the background waits for its own look";
     const int errors = log.Count(eng::LogLevel::Error);
-    themes->GetItem(ThemeType::Stone);
-    themes->CurrentItem();
-    EXPECT_EQ(log.Count(eng::LogLevel::Error), errors) << "a theme's pictures are looked for once";
+    EXPECT_EQ(themes->GetItem(ThemeType::Stone).Plus, nullptr);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), errors) << "a picture is looked for once";
+}
+
+TEST_F(ThemeManagerTest, TheThemeLeftLetsItsPicturesGoButItsThumbnailAndComesBackWhole) {
+    if (!std::filesystem::exists(GeneratedResources() + "/Themes/Fantastic/background.png"))
+        GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
+    ThemeManager* themes = ThemeManager::Instance();
+    const AssetsThemeItem& night = themes->CurrentItem();
+    ASSERT_NE(night.Bg, nullptr);
+    ASSERT_NE(night.Little_BG, nullptr);
+    const eng::Sprite* thumbnail = night.Little_BG.get();
+    ASSERT_NE(eng::Resources::Cached<eng::Sprite>(night.Bg.path()), nullptr);
+
+    ValueData::SetCurrentTheme(ThemeType::Stone);
+    EXPECT_NE(themes->CurrentItem().Bg, nullptr);
+    const AssetsThemeItem& left = themes->GetItem(ThemeType::Fantastic);
+    EXPECT_EQ(eng::Resources::Cached<eng::Sprite>(left.Bg.path()), nullptr) << "the background is let go";
+    EXPECT_EQ(eng::Resources::Cached<eng::Sprite>(left.Falt_BG.path()), nullptr);
+    EXPECT_EQ(left.Little_BG.get(), thumbnail) << "the themes grid keeps its thumbnails";
+
+    ValueData::SetCurrentTheme(ThemeType::Fantastic);
+    EXPECT_NE(themes->CurrentItem().Bg, nullptr) << "a theme chosen again loads its pictures again";
 }
 
 TEST_F(ThemeManagerTest, AThemeMissingFromTheAssetIsAnErrorAndFallsBackToTheFirstRow) {
