@@ -259,7 +259,10 @@ bool InitialObjectManager::JuageIsReawrdObject(const std::string& str) {
 
 void InitialObjectManager::Update() {
     GameMain* game = GameMain::Instance();
-    if (!game || game->gameState.Var() != GameState::Underway) return;
+    if (!game || game->gameState.Var() != GameState::Underway) {
+        BuildNextMeshes();
+        return;
+    }
     if (eng::Input::GetMouseButton(0)) {
         if (eng::EventSystem::IsPointerOverUI()) return;
         if (eng::Camera* camera = eng::Camera::main()) {
@@ -289,6 +292,24 @@ void InitialObjectManager::Update() {
             ClickModelUp(lifted);
             CurrentSelected.Reset();
         }
+    }
+}
+
+void InitialObjectManager::BuildNextMeshes() {
+    if (!assetsDataRandomRewards) return;
+    const std::vector<ModelItemTemplate>& kinds = assetsDataRandomRewards->ModelTemplate;
+    while (meshKind_ < kinds.size()) {
+        const std::vector<eng::AssetRef<eng::SceneObject>>& templates = kinds[meshKind_].GOs;
+        if (meshTemplate_ >= templates.size()) {
+            ++meshKind_;
+            meshTemplate_ = 0;
+            continue;
+        }
+        eng::SceneObject* prototype = templates[meshTemplate_++].asset;
+        if (!prototype) continue;
+        prototype->GetComponentsInChildren(meshFilters_, true);
+        for (eng::MeshFilter* filter : meshFilters_) filter->sharedMesh();
+        return;
     }
 }
 

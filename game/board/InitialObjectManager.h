@@ -17,6 +17,7 @@
 #include "platform/core/Resources.h"
 
 namespace eng {
+class MeshFilter;
 class SceneObject;
 class Transform;
 }  // namespace eng
@@ -98,8 +99,15 @@ private:
     // Three entries per chosen template, configured and shuffled.
     std::vector<InitialObjectItem*> TemplateList(const LevelItem& levelItem);
 
+    // While no level is in play (the loading bar, the level select), the item templates' meshes
+    // are built ahead, one template a frame: built at their first use, they made the session's
+    // first level builds twice as slow.
+    void BuildNextMeshes();
+
     std::array<eng::Vec3, 30> GenerateInitPoss{};
     bool gridMade_ = false;
+    size_t meshKind_ = 0, meshTemplate_ = 0;  // the next template BuildNextMeshes takes
+    std::vector<eng::MeshFilter*> meshFilters_;
 };
 
 }  // namespace GameMain::Runtime

@@ -21,6 +21,8 @@ public:
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
     // This filter's own copy, made on first call (like Unity's `mesh`).
     Mesh* mesh();
+    // The resource path the mesh comes from; "" for one made by code.
+    const std::string& meshPath() const { return mesh_.path(); }
 
 private:
     MeshRef mesh_;

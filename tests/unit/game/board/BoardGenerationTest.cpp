@@ -4,7 +4,9 @@
 #include <set>
 
 #include "BoardFixture.h"
+#include "platform/mesh/Mesh.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/Highlighter.h"
 
 namespace board_test {
@@ -108,6 +110,24 @@ TEST(BoardGeneration, EveryItemGetsAConvexBodyWithTheItemMassDragAndOutline) {
         EXPECT_FLOAT_EQ(item->minScale, 0.6f);
         EXPECT_EQ(item->transform().localScale(), Vec3(1.2f));
     }
+}
+
+TEST(BoardGeneration, BeforeAnyLevelEveryTemplatesMeshIsBuiltAheadOneTemplateAFrame) {
+    BoardFixture f;
+    size_t templates = 0;
+    for (const auto& kind : f.board->assetsDataRandomRewards->ModelTemplate) templates += kind.GOs.size();
+    ASSERT_GT(templates, 0u);
+    auto built = [&] {
+        size_t n = 0;
+        for (const auto& kind : f.board->assetsDataRandomRewards->ModelTemplate)
+            for (const auto& go : kind.GOs)
+                if (eng::Resources::Cached<eng::Mesh>(go.asset->GetComponent<eng::MeshFilter>()->meshPath())) ++n;
+        return n;
+    };
+    f.Frames(1);
+    EXPECT_LT(built(), templates) << "one template a frame, not all at once";
+    f.Frames(static_cast<int>(templates));
+    EXPECT_EQ(built(), templates);
 }
 
 TEST(BoardGeneration, ARestartLeavesNothingOfTheOldLevel) {
