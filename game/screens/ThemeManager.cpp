@@ -114,7 +114,8 @@ const AssetsThemeItem& ThemeManager::CurrentItem() {
         ReadAsset();
         for (AssetsThemeItem& item : AssetsDataTheme) {
             if (item.ThemeType != *shown_) continue;
-            for (ThemePicture* picture : {&item.Bg, &item.Plus, &item.Bottom, &item.Frame, &item.Falt_BG}) picture->Release();
+            for (const auto& [field, picture] : kPictures)
+                if (picture != &AssetsThemeItem::Little_BG) (item.*picture).Release();
         }
     }
     shown_ = current;

@@ -628,13 +628,8 @@ void PhysicsWorld::ApplyBodySettings(PhysicsBody& b) {
 
 // --- resting on its own ---
 
-namespace {
-
-enum RestMark : uint8_t { kHeld = 1, kWoken = 2 };
-
-}  // namespace
-
 void PhysicsWorld::RestStillBodies() {
+    enum RestMark : uint8_t { kHeld = 1, kWoken = 2 };
     std::vector<uint8_t>& marks = restMarks_;
     marks.assign(bodies_.size(), 0);
     auto movable = [](const PhysicsBody& b) { return b.rigidbody && !b.rigidbody->isKinematic_ && !b.frozen && b.inBullet; };
