@@ -94,6 +94,11 @@ public:
             Add("its log is garbled");
             MoveAside(wal_);
             Remove(shm_);
+        } else if (heldNothing_ && SizeOf(wal_) > 0) {
+            // A log holds changes to pages of the main file; with no main file they mean nothing.
+            Add("its log is left without the file it belongs to");
+            MoveAside(wal_);
+            Remove(shm_);
         }
         std::unique_ptr<PrefStore> store;
         if (!heldNothing_ && !MainHeaderSound(main_)) {

@@ -19,7 +19,7 @@ struct DiskFull {
     ~DiskFull() { WriteFaults::SetDiskFull(false); }
 };
 
-std::unique_ptr<PrefStore> OpenFile(const std::string& path) {
+std::unique_ptr<PrefStore> OpenForFullDisk(const std::string& path) {
     std::string error;
     auto store = PrefStore::Open(path, error);
     EXPECT_TRUE(store) << error;
@@ -31,7 +31,7 @@ std::unique_ptr<PrefStore> OpenFile(const std::string& path) {
 TEST(PrefStoreFullDisk, WritesTheDiskRefusesReadBackAtOnceAndReachTheFileWhenSpaceReturns) {
     TempFolder dir;
     const std::string path = dir.File("prefs.db");
-    auto store = OpenFile(path);
+    auto store = OpenForFullDisk(path);
     store->SetFloat("PibbleGame_gold", 100.0f);
     store->SetInt("gone", 1);
     {
@@ -58,12 +58,12 @@ TEST(PrefStoreFullDisk, WritesTheDiskRefusesReadBackAtOnceAndReachTheFileWhenSpa
         EXPECT_FALSE(std::filesystem::exists(store->BackupPath()));
     }
     // Another process sees only what reached the file.
-    EXPECT_EQ(OpenFile(path)->GetFloat("PibbleGame_gold"), 100.0f);
+    EXPECT_EQ(OpenForFullDisk(path)->GetFloat("PibbleGame_gold"), 100.0f);
 
     EXPECT_TRUE(store->SetInt("PibbleGame_propTime", 1)) << "the next write takes the kept ones along";
     EXPECT_FALSE(store->WritesPending());
     store.reset();
-    auto reopened = OpenFile(path);
+    auto reopened = OpenForFullDisk(path);
     EXPECT_EQ(reopened->GetFloat("PibbleGame_gold"), 250.0f);
     EXPECT_EQ(reopened->GetString("PibbleGame_NewHandStr"), "[]");
     EXPECT_EQ(reopened->GetInt("PibbleGame_CurrentMaxLevel"), 3);
@@ -74,7 +74,7 @@ TEST(PrefStoreFullDisk, WritesTheDiskRefusesReadBackAtOnceAndReachTheFileWhenSpa
 TEST(PrefStoreFullDisk, AClearedStoreReadsEmptyUntilWrittenAndKeepsLaterWrites) {
     TempFolder dir;
     const std::string path = dir.File("prefs.db");
-    auto store = OpenFile(path);
+    auto store = OpenForFullDisk(path);
     store->SetInt("a", 1);
     store->SetInt("b", 2);
     {
@@ -87,7 +87,7 @@ TEST(PrefStoreFullDisk, AClearedStoreReadsEmptyUntilWrittenAndKeepsLaterWrites) 
     }
     // Closing tries once more.
     store.reset();
-    auto reopened = OpenFile(path);
+    auto reopened = OpenForFullDisk(path);
     EXPECT_FALSE(reopened->HasKey("a"));
     EXPECT_EQ(reopened->GetInt("b"), 3);
 }
@@ -95,9 +95,9 @@ TEST(PrefStoreFullDisk, AClearedStoreReadsEmptyUntilWrittenAndKeepsLaterWrites) 
 TEST(PrefStoreFullDisk, AStoreOnAFullDiskStillOpensWithWhatItHolds) {
     TempFolder dir;
     const std::string path = dir.File("prefs.db");
-    OpenFile(path)->SetInt("PibbleGame_CurrentMaxLevel", 5);
+    OpenForFullDisk(path)->SetInt("PibbleGame_CurrentMaxLevel", 5);
     DiskFull full;
-    auto store = OpenFile(path);
+    auto store = OpenForFullDisk(path);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt("PibbleGame_CurrentMaxLevel"), 5);
     EXPECT_FALSE(store->SetInt("PibbleGame_CurrentMaxLevel", 6));

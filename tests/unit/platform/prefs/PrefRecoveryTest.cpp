@@ -20,19 +20,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Garbage(size_t size, unsigned seed) {
+std::string RecoveryGarbage(size_t size, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
     for (char& c : bytes) c = static_cast<char>(random());
     return bytes;
 }
 
-std::string Read(const std::string& path) {
+std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // The files a store leaves behind at three moments: `old` as a process killed after the first
 // copy and one more write left them (the main file at the first copy, the write in its log),
@@ -69,7 +69,7 @@ int CountDamaged(const std::string& folder) {
 
 TEST(PrefRecovery, ASpoiltOrSilentlyResetStoreComesBackFromItsLastGoodCopy) {
     Stores stores;
-    const std::string garbage = Garbage(8192, 7);
+    const std::string garbage = RecoveryGarbage(8192, 7);
     struct Case {
         const char* what;
         std::function<void(const std::string& folder)> spoil;
@@ -77,41 +77,41 @@ TEST(PrefRecovery, ASpoiltOrSilentlyResetStoreComesBackFromItsLastGoodCopy) {
         const char* because;  // in the log line
     };
     const auto mainIs = [&](const std::string& bytes) {
-        return [&, bytes](const std::string& f) { Write(f + "/prefs.db", bytes); };
+        return [&, bytes](const std::string& f) { WriteBytes(f + "/prefs.db", bytes); };
     };
     const auto oldWithLog = [&](std::function<void(std::string&)> change) {
         return [&, change](const std::string& f) {
             fs::copy_file(stores.old + "/prefs.db", f + "/prefs.db", fs::copy_options::overwrite_existing);
-            std::string wal = Read(stores.old + "/prefs.db-wal");
+            std::string wal = ReadBytes(stores.old + "/prefs.db-wal");
             change(wal);
-            Write(f + "/prefs.db-wal", wal);
+            WriteBytes(f + "/prefs.db-wal", wal);
         };
     };
     const Case cases[] = {
         {"not a database", mainIs(garbage), 1, "not a database"},
         {"not a database, its log sound",
          [&](const std::string& f) {
-             Write(f + "/prefs.db", garbage);
+             WriteBytes(f + "/prefs.db", garbage);
              fs::copy_file(stores.old + "/prefs.db-wal", f + "/prefs.db-wal");
          },
          2, "not a database"},
         {"both spoilt",
          [&](const std::string& f) {
-             Write(f + "/prefs.db", garbage);
-             Write(f + "/prefs.db-wal", Garbage(5000, 8));
+             WriteBytes(f + "/prefs.db", garbage);
+             WriteBytes(f + "/prefs.db-wal", RecoveryGarbage(5000, 8));
          },
          2, "log is garbled"},
         {"emptied to 0 bytes", mainIs(""), 0, "it is empty"},
         {"pages garbled behind a sound header",
          [&](const std::string& f) {
-             std::string bytes = Read(stores.source + "/prefs.db.backup");
-             bytes.replace(4096, 4096, Garbage(4096, 9));
-             Write(f + "/prefs.db", bytes);
+             std::string bytes = ReadBytes(stores.source + "/prefs.db.backup");
+             bytes.replace(4096, 4096, RecoveryGarbage(4096, 9));
+             WriteBytes(f + "/prefs.db", bytes);
          },
          1, "fails its check"},
         // SQLite takes a cut log as empty (and closes it away): the main file is behind its copy.
         {"log cut short", oldWithLog([](std::string& wal) { wal.resize(40); }), 1, "holds less than"},
-        {"log garbled", oldWithLog([](std::string& wal) { wal.replace(0, 16, Garbage(16, 10)); }), 2,
+        {"log garbled", oldWithLog([](std::string& wal) { wal.replace(0, 16, RecoveryGarbage(16, 10)); }), 2,
          "log is garbled"},
         {"missing", [](const std::string&) {}, 0, "missing"},
     };
@@ -120,7 +120,7 @@ TEST(PrefRecovery, ASpoiltOrSilentlyResetStoreComesBackFromItsLastGoodCopy) {
         TempFolder folder;
         fs::copy_file(stores.source + "/prefs.db.backup", folder.File("prefs.db.backup"));
         c.spoil(folder.path);
-        const std::string before = Read(folder.File("prefs.db"));
+        const std::string before = ReadBytes(folder.File("prefs.db"));
 
         eng::Log::Capture log;
         std::string error;
@@ -140,7 +140,7 @@ TEST(PrefRecovery, ASpoiltOrSilentlyResetStoreComesBackFromItsLastGoodCopy) {
         for (const auto& entry : fs::directory_iterator(folder.path)) {
             const std::string name = entry.path().filename().string();
             if (name.rfind("prefs.db.damaged-", 0) == 0) {
-                EXPECT_TRUE(Read(entry.path().string()) == before) << name << " holds other bytes";
+                EXPECT_TRUE(ReadBytes(entry.path().string()) == before) << name << " holds other bytes";
             }
         }
         EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
@@ -159,12 +159,12 @@ TEST(PrefRecovery, ASoundStoreOpensAsItIsWithoutAWord) {
 }
 
 TEST(PrefRecovery, WithoutAGoodCopyASpoiltStoreIsKeptAsideAndTheGameStartsFresh) {
-    const std::string garbage = Garbage(3000, 11);
+    const std::string garbage = RecoveryGarbage(3000, 11);
     for (bool spoiltCopy : {false, true}) {
         SCOPED_TRACE(spoiltCopy ? "the copy is spoilt too" : "no copy");
         TempFolder folder;
-        Write(folder.File("prefs.db"), garbage);
-        if (spoiltCopy) Write(folder.File("prefs.db.backup"), Garbage(3000, 12));
+        WriteBytes(folder.File("prefs.db"), garbage);
+        if (spoiltCopy) WriteBytes(folder.File("prefs.db.backup"), RecoveryGarbage(3000, 12));
         eng::Log::Capture log;
         std::string error;
         auto store = PrefRecovery::OpenInFolder(folder.path, error);
