@@ -20,7 +20,6 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/mesh/MeshResources.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
@@ -29,9 +28,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
+#include "platform/systems/StandardSystems.h"
 
 namespace GameMain::Runtime {
 namespace {
@@ -98,11 +95,9 @@ bool RenderRewardsDemoPicture(const std::string& path, int width, int height, co
         Qel::RegisterFrameworkComponents();
         RegisterScreenComponents();
         RegisterRewardComponents();
-        world.AddSystem<eng::PhysicsWorld>();
-        world.AddSystem<eng::TweenSystem>();
-        world.AddSystem<eng::EventSystem>();
-        eng::RenderSystem* render = world.AddSystem<eng::RenderSystem>(std::move(device));
-        world.AddSystem<eng::UiRenderer>(&render->ui());
+        eng::RenderSystem* render =
+            eng::AddStandardSystems(world, eng::kAllSystems & ~(eng::kInputSystem | eng::kAudioSystem), {std::move(device)})
+                .render;
 
         std::string sceneError;
         if (!LoadMainScene(world, sceneError)) eng::Log::Warning("rewards demo: no main scene (" + sceneError + ")");

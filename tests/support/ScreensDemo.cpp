@@ -25,9 +25,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
+#include "platform/systems/StandardSystems.h"
 
 namespace GameMain::Runtime {
 
@@ -80,11 +78,9 @@ bool RenderScreensDemoPicture(const std::string& path, int width, int height, co
         eng::World world;
         eng::RegisterRenderModule();
         Qel::RegisterFrameworkComponents();
-        world.AddSystem<eng::PhysicsWorld>();
-        world.AddSystem<eng::TweenSystem>();
-        world.AddSystem<eng::EventSystem>();
-        eng::RenderSystem* render = world.AddSystem<eng::RenderSystem>(std::move(device));
-        world.AddSystem<eng::UiRenderer>(&render->ui());
+        eng::RenderSystem* render =
+            eng::AddStandardSystems(world, eng::kAllSystems & ~(eng::kInputSystem | eng::kAudioSystem), {std::move(device)})
+                .render;
 
         ValueData::SetGold(1250);
         ValueData::SetCurrentMaxLevel(5);
