@@ -9,7 +9,7 @@ import floors  # noqa: E402
 
 FLOORS = """\
 # lowest first
-low
+low grp/one
 mid side
 high
 """
@@ -42,8 +42,11 @@ class IncludeDirections(unittest.TestCase):
         ("an include across to a folder on the same floor is named",
          {"side/S.h": "", "mid/M.cpp": '#include "side/S.h"\n'},
          [("mid/M.cpp:1", "across to side")]),
-        ("a file outside every floor is not checked",
+        ("a file outside every floor's tree is not checked",
          {"high/B.h": "", "scripts/x.cpp": '#include "high/B.h"\n'}, []),
+        ("a folder inside a listed tree but on no floor is named",
+         {"grp/one/A.h": "", "grp/new/N.cpp": ""},
+         [("grp/new/N.cpp", "on no floor")]),
     ]
 
     def test_cases(self):

@@ -83,9 +83,13 @@ def resolve(root, including, header):
 def check_includes(root, floors):
     faults = []
     used = set()
+    tops = {folder.split("/")[0] for folder in floors.floor_of}
     for path in source_files(root):
         source = floors.folder_of(path)
         if source is None:
+            # A new folder beside listed ones must say where it stands.
+            if path.split("/")[0] in tops and "/" in path:
+                faults.append(f"{path}: its folder is on no floor; add it to {FLOORS_FILE}")
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
