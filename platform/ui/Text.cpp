@@ -111,13 +111,24 @@ float Text::preferredHeight() const {
     return f ? TextLayout::Measure(*f, text, Settings(1)).height() : 0;
 }
 
+float Text::PixelsPerUnit() const {
+    Canvas* c = canvas();
+    return c ? c->rootCanvas()->scaleFactor() * transform().lossyScale().x /
+                   std::max(1e-6f, c->rootCanvas()->transform().lossyScale().x)
+             : 1.0f;
+}
+
+void Text::PrepareGlyphs(std::string_view utf8) const {
+    auto f = font();
+    if (!f || utf8.empty()) return;
+    static TextLayout scratch;  // only its glyphs matter; its memory is kept for the next call
+    scratch.Rebuild(*f, utf8, Settings(PixelsPerUnit()));
+}
+
 void Text::PopulateMesh(UiMesh& mesh) {
     auto f = font();
     if (!f) return;
-    Canvas* c = canvas();
-    const float ppu = c ? c->rootCanvas()->scaleFactor() * transform().lossyScale().x /
-                              std::max(1e-6f, c->rootCanvas()->transform().lossyScale().x)
-                        : 1.0f;
+    const float ppu = PixelsPerUnit();
     const Rect r = rectTransform()->rect();
     MeshInputs inputs;
     inputs.font = f.get();
