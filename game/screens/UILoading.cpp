@@ -43,7 +43,8 @@ eng::Routine UILoading::Loading() {
     MaxTime = 5;
     ElapsedTime = 0;
     if (eng::Image* bar = Slider_Loading.Get()) bar->fillAmount = 0;
-    while (true) {
+    for (int frame = 0; true; ++frame) {
+        if (frame == 1) PrepareLevel();
         if (ElapsedTime > static_cast<float>(MaxTime)) {
             Qel::UIManager::Instance().CloseCanvas(this);
             StarGame();
@@ -61,6 +62,10 @@ eng::Routine UILoading::Loading() {
 void UILoading::StarGame() {
     if (AppflysManager* attribution = AppflysManager::Instance()) attribution->EnterGame();
     LaunchGame();
+}
+
+void UILoading::PrepareLevel() {
+    if (GameMain* game = GameMain::Instance()) game->PrepareLevelScreen();
 }
 
 void UILoading::LaunchGame() {

@@ -46,6 +46,8 @@ public:
 protected:
     // The hand-over: GameMain::LaunchGame. Tests stand in for the game flow here.
     virtual void LaunchGame();
+    // On the bar's second frame: GameMain::PrepareLevelScreen.
+    virtual void PrepareLevel();
 
 private:
     eng::RoutineHandle loading_;

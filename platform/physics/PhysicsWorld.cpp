@@ -262,6 +262,10 @@ void PhysicsWorld::RefreshFilters() {
     }
 }
 
+void PhysicsWorld::PrepareHull(const std::shared_ptr<Mesh>& mesh) {
+    if (mesh && !mesh->vertices.empty()) hulls_->Get(mesh);
+}
+
 // --- queries ---
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask) {

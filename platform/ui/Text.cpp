@@ -113,9 +113,13 @@ float Text::preferredHeight() const {
 
 float Text::PixelsPerUnit() const {
     Canvas* c = canvas();
-    return c ? c->rootCanvas()->scaleFactor() * transform().lossyScale().x /
-                   std::max(1e-6f, c->rootCanvas()->transform().lossyScale().x)
-             : 1.0f;
+    if (!c) return 1.0f;
+    // A text shrunk inside its canvas, or grown by a quarter at most, keeps the raster of its
+    // own size: a panel that zooms in as it opens (and overshoots a little) would otherwise
+    // rasterise its glyphs afresh at every size it passes.
+    constexpr float kGrowthKept = 1.25f;
+    const float scale = transform().lossyScale().x / std::max(1e-6f, c->rootCanvas()->transform().lossyScale().x);
+    return c->rootCanvas()->scaleFactor() * (scale <= kGrowthKept ? 1.0f : scale);
 }
 
 void Text::PrepareGlyphs(std::string_view utf8) const {

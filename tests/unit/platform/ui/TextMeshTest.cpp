@@ -149,6 +149,25 @@ TEST(TextMesh, ANewGlyphMendsThePageTextureByItsBlockOnly) {
             ASSERT_EQ(page->pixels()[size_t(y) * size_t(n) + size_t(x)], coverage[size_t(n - 1 - y) * size_t(n) + size_t(x)]);
 }
 
+// A text zooming in with its panel (and overshooting a little) keeps the raster of its own size;
+// one grown well past it is drawn from a larger raster.
+TEST(TextMesh, ScalingUnderTheCanvasKeepsTheRasterUnlessTheTextGrowsWellPastItsSize) {
+    UiFixture ui;
+    Text* t = MakeText(ui.canvasObject->transform(), "Zooming");
+    t->text = "zoom";
+    Built(*t);
+    const GlyphAtlas& atlas = Text::font()->atlas();
+    const uint64_t drawn = atlas.PageVersion(0);
+    for (float scale : {0.05f, 0.3f, 0.7f, 1.0f, 1.1f, 1.2f}) {
+        t->transform().SetLocalScale(Vec3(scale));
+        Built(*t);
+        EXPECT_EQ(atlas.PageVersion(0), drawn) << scale;
+    }
+    t->transform().SetLocalScale(Vec3(2.0f));
+    Built(*t);
+    EXPECT_GT(atlas.PageVersion(0), drawn);
+}
+
 TEST(UiMesh, AppendingOffsetsTheIndicesAndKeepsEachRunWithItsTexture) {
     const std::shared_ptr<Texture> blue = Texture::Create(1, 1);
     UiMesh other;
