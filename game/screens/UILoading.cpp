@@ -36,6 +36,7 @@ void UILoading::OnOpen() {
         LoadingRatio = 1;
     }
     loading_.Stop();
+    closed_ = false;
     loading_ = StartRoutine(Loading());
 }
 
@@ -44,6 +45,8 @@ eng::Routine UILoading::Loading() {
     ElapsedTime = 0;
     if (eng::Image* bar = Slider_Loading.Get()) bar->fillAmount = 0;
     for (int frame = 0; true; ++frame) {
+        // Closed by someone else (tests stay on the screen they build): no more loading.
+        if (closed_) co_return;
         if (frame == 1) PrepareLevel();
         if (ElapsedTime > static_cast<float>(MaxTime)) {
             Qel::UIManager::Instance().CloseCanvas(this);
@@ -62,6 +65,11 @@ eng::Routine UILoading::Loading() {
 void UILoading::StarGame() {
     if (AppflysManager* attribution = AppflysManager::Instance()) attribution->EnterGame();
     LaunchGame();
+}
+
+void UILoading::OnClose() {
+    closed_ = true;
+    Qel::UIBase::OnClose();
 }
 
 void UILoading::PrepareLevel() {
