@@ -5,7 +5,7 @@
 
 #include "framework/AudioManager.h"
 #include "framework/UIManager.h"
-#include "game/flow/GameMain.h"
+#include "game/road/LevelRoad.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -47,7 +47,7 @@ eng::Routine UILoading::Loading() {
     for (int frame = 0; true; ++frame) {
         // Closed by someone else (tests stay on the screen they build): no more loading.
         if (closed_) co_return;
-        if (frame == 1) PrepareLevel();
+        if (LevelRoad* road = LevelRoad::Instance(); road && frame == 1) road->PrepareLevelScreen();
         if (ElapsedTime > static_cast<float>(MaxTime)) {
             Qel::UIManager::Instance().CloseCanvas(this);
             StarGame();
@@ -72,12 +72,8 @@ void UILoading::OnClose() {
     Qel::UIBase::OnClose();
 }
 
-void UILoading::PrepareLevel() {
-    if (GameMain* game = GameMain::Instance()) game->PrepareLevelScreen();
-}
-
 void UILoading::LaunchGame() {
-    if (GameMain* game = GameMain::Instance()) game->LaunchGame();
+    if (LevelRoad* road = LevelRoad::Instance()) road->LaunchGame();
 }
 
 }  // namespace GameMain::Runtime
