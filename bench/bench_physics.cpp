@@ -19,7 +19,7 @@ namespace {
 using app::BenchGame;
 
 constexpr int kSettleSteps = 150;  // 3 s of 0.02 s steps
-constexpr float kFormedSeconds = 30.0f;
+constexpr float kHeapFormedSeconds = 30.0f;
 
 // Steps the game by frames until one more physics step has run; returns that step's CPU seconds.
 double OneStep(BenchGame& game) {
@@ -29,7 +29,7 @@ double OneStep(BenchGame& game) {
     return physics.stepCpuSeconds() - cpu;
 }
 
-void Count(benchmark::State& state, BenchGame& game) {
+void CountHeap(benchmark::State& state, BenchGame& game) {
     state.counters["awake"] = game.awakeBodies();
     state.counters["pairs"] = game.physics().pairCount();
     state.counters["contacts"] = game.physics().contactCount();
@@ -50,7 +50,7 @@ void PhysicsStepSettling(benchmark::State& state) {
         state.SetIterationTime(OneStep(*game));
         ++steps;
     }
-    Count(state, *game);
+    CountHeap(state, *game);
 }
 BENCHMARK(PhysicsStepSettling)
     ->Arg(30)->Arg(90)->Arg(300)->Arg(600)
@@ -58,10 +58,10 @@ BENCHMARK(PhysicsStepSettling)
 
 void PhysicsStepFormed(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
-    BenchGame* game = bench::FormedGame(state, items, kFormedSeconds);
+    BenchGame* game = bench::FormedGame(state, items, kHeapFormedSeconds);
     if (!game) return;
     for (auto _ : state) state.SetIterationTime(OneStep(*game));
-    Count(state, *game);
+    CountHeap(state, *game);
 }
 BENCHMARK(PhysicsStepFormed)
     ->Arg(30)->Arg(90)->Arg(300)->Arg(600)
