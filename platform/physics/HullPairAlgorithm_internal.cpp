@@ -53,7 +53,6 @@ void HullPairAlgorithm::processCollision(const btCollisionObjectWrapper* a, cons
     input.m_maximumDistanceSquared = reach * reach;
     input.m_transformA = poseA;
     input.m_transformB = poseB;
-    gjk.setCachedSeparatingAxis(axis_);
     gjk.getClosestPoints(input, *result, info.m_debugDraw);
     axis_ = gjk.getCachedSeparatingAxis();
     result->refreshContactPoints();

@@ -2,10 +2,10 @@
 // Internal to platform/physics: contact finding between two convex shapes (items' hulls, and
 // hulls against the walls' boxes) that remembers, per pair, the axis GJK last separated them by.
 // While the two still lie apart along it by more than the contact distance, the pair costs two
-// support searches instead of a GJK run; else GJK starts from that axis. In a settling heap most
-// pairs whose boxes overlap do not touch, and Bullet's own algorithm starts every run afresh.
-// Otherwise as Bullet's convex-convex algorithm with its defaults: GJK with margins, EPA for a
-// deeper overlap, one new point per step into the persistent manifold.
+// support searches instead of a GJK run: in a settling heap most pairs whose boxes overlap do not
+// touch. The test proves the separation (every point of each shape lies on its side), so the
+// contacts are exactly Bullet's. Otherwise as Bullet's convex-convex algorithm with its defaults:
+// GJK with margins, EPA for a deeper overlap, one new point per step into the persistent manifold.
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
