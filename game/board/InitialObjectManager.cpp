@@ -207,6 +207,9 @@ void InitialObjectManager::CreateModel(const LevelItem& levelItem, bool newHand)
     const eng::Vec3 gather = GatherPoint();
     std::vector<int> free;
     int n = 0;
+    // The marks are this level's rewards, as many as the row says: names left from an earlier
+    // level would put bubbles on kinds that were never meant to pay.
+    reawardNames.clear();
     AllObjectItems.reserve(AllObjectItems.size() + templates.size());
     ResidueItem.reserve(templates.size());
     for (InitialObjectItem* prototype : templates) {
@@ -223,7 +226,8 @@ void InitialObjectManager::CreateModel(const LevelItem& levelItem, bool newHand)
         eng::SceneObject* object = eng::Instantiate(*prototype->gameObject(), {p.x, p.y + offset, p.z},
                                                     prototype->transform().rotation(), &transform());
         auto* item = object->GetComponent<InitialObjectItem>();
-        if (n % 3 == 0 && std::find(reawardNames.begin(), reawardNames.end(), item->ModelName()) == reawardNames.end())
+        if (n % 3 == 0 && static_cast<int>(reawardNames.size()) < levelItem.RewardNum &&
+            std::find(reawardNames.begin(), reawardNames.end(), item->ModelName()) == reawardNames.end())
             reawardNames.push_back(item->ModelName());
         item->GatherTogether(gather);
         AllObjectItems.push_back(object);

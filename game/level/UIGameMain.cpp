@@ -42,7 +42,8 @@ namespace {
 constexpr const char* kMergeSound = "物品合成";
 constexpr const char* kScoreSound = "分数增加";
 constexpr const char* kTimeUpLog = "提示用户使用道具";
-constexpr float kBlinkAlpha = 0.2f;
+constexpr float kBlinkScale = 1.08f;
+constexpr const char* kLowTimeOutline = "#8E231D";
 constexpr float kBlinkSeconds = 0.3f;
 constexpr float kScoreRunSeconds = 1.0f;
 constexpr float kRewardFillSeconds = 1.0f;
@@ -283,21 +284,28 @@ void UIGameMain::UpdateCountDown() {
 
 void UIGameMain::SetBlink(bool on) {
     eng::Text* text = Text_Time.Get();
+    eng::Image* pill = Img_TimeBg.Get();
     blinkTweenCountDown.Kill();
     blinkTweenCountDown = eng::TweenHandle{};
     if (text) SetAlpha(*text, 1.0f);
-    if (on && text) {
-        blinkTweenCountDown = eng::UiTween::Fade(*text, kBlinkAlpha, kBlinkSeconds)
-                                  .SetEase(eng::Ease::Linear)
-                                  .SetLoops(-1, eng::LoopType::Yoyo);
+    // The low time beats: the pill swells and settles. Fading the digits would leave them pink
+    // on red, unreadable just when the time matters.
+    eng::Transform* beating = pill ? &pill->transform() : text ? &text->transform() : nullptr;
+    if (beating) beating->SetLocalScale(eng::Vec3{1.0f});
+    if (on && beating) {
+        blinkTweenCountDown = eng::Tween::Scale(*beating, kBlinkScale, kBlinkSeconds)
+                                  .SetEase(eng::Ease::InOutSine)
+                                  .SetLoops(-1, eng::LoopType::Yoyo)
+                                  .SetLink(*this);
     }
-    if (eng::Image* pill = Img_TimeBg.Get()) {
+    if (pill) {
         if (auto sprite = eng::Resources::Load<eng::Sprite>(on ? kTimerPillRed : kTimerPill)) pill->SetSprite(sprite);
-        // Dark brown on the cream pill, white on the red one; the blink owns only the alpha.
+        // Dark brown on the cream pill; white with a deep red outline on the red one (white on
+        // the pill's face 4.7:1 at its lightest, on the outline 8.7:1).
         if (text) {
             const eng::Color ink = eng::Color::FromHex(on ? "#FFFFFF" : "#4A3426");
             text->color = {ink.r, ink.g, ink.b, text->color.a};
-            text->effectColor = eng::Color::FromHex(on ? "#C23B33" : "#FFF6E6");
+            text->effectColor = eng::Color::FromHex(on ? kLowTimeOutline : "#FFF6E6");
         }
     }
 }

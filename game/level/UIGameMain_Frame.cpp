@@ -1,6 +1,7 @@
 #include "game/level/UIGameMain_Frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "framework/MonoExtension.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/mesh/Mesh.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -187,12 +189,28 @@ void UIGameMain_Frame::FitToSlot(InitialObjectItem& item, int index) const {
     const float span = frame ? frame->ItemSpan() : 0.0f;
     const auto* renderer = item.GetComponent<eng::MeshRenderer>();
     const eng::Mesh* mesh = renderer ? renderer->mesh() : nullptr;
-    if (span <= 0.0f || !mesh) return;
-    // The mesh's own box: the item turns upright on the way, so its board pose does not count.
-    const eng::Vec3 size = mesh->bounds().size();
+    const eng::Camera* camera = eng::Camera::main();
+    if (span <= 0.0f || !mesh || mesh->vertices.empty()) return;
+    // The item as it will sit: upright again (its rotation at creation under its parent), seen
+    // along the camera's right and up. Its board pose does not count.
     const eng::Transform* parent = item.transform().parent();
-    const float extent = std::max({size.x, size.y, size.z}) * (parent ? parent->lossyScale().x : 1.0f);
-    if (extent > 0.0f) item.minScale = span / extent;
+    const eng::Quat pose = (parent ? parent->rotation() : eng::Rotation::Identity()) * eng::Rotation::Euler(item.initRotate());
+    const eng::Vec3 right = camera ? camera->transform().right() : eng::Vec3{1, 0, 0};
+    const eng::Vec3 up = camera ? camera->transform().up() : eng::Vec3{0, 1, 0};
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (const eng::Vertex& v : mesh->vertices) {
+        const eng::Vec3 p = pose * v.position;
+        minX = std::min(minX, glm::dot(p, right));
+        maxX = std::max(maxX, glm::dot(p, right));
+        minY = std::min(minY, glm::dot(p, up));
+        maxY = std::max(maxY, glm::dot(p, up));
+    }
+    const float scale = parent ? parent->lossyScale().x : 1.0f;
+    const float w = (maxX - minX) * scale, h = (maxY - minY) * scale;
+    if (w <= 0.0f || h <= 0.0f) return;
+    // A round item fills kItemFill of the slot; a long one (an ice cream, a pencil) as much as
+    // its long side allows, so that the slender ones do not shrink to a sliver.
+    item.minScale = std::min(kItemLongSide * span / std::max(w, h), kItemFill * span / std::sqrt(w * h));
 }
 
 eng::Vec3 UIGameMain_Frame::SlotPosition(int index) const {

@@ -47,6 +47,10 @@ public:
     static constexpr float kFailDelay = 0.3f;
     // The merge effect is removed this long after it starts.
     static constexpr float kEffectSeconds = 1.0f;
+    // An item in the tray spans this share of its slot picture's smaller side (a round one), and
+    // its long side never more than kItemLongSide.
+    static constexpr float kItemFill = 0.8f;
+    static constexpr float kItemLongSide = 0.9f;
 
     // --- taking items (the hub's ClickModelUp) ---
     // True: the item was taken and flies to its slot. False while the game is not Underway or

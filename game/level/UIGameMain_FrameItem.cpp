@@ -20,9 +20,6 @@ HEAP_COMPONENT_NAMED(UIGameMain_FrameItem, "UIGameMain_FrameItem");
 
 namespace {
 
-// Share of the slot picture's smaller side an item spans: room for the picture's rim.
-constexpr float kItemFill = 0.9f;
-
 // The camera that draws `c`'s canvas, or null when it draws as an overlay.
 eng::Camera* DrawingCamera(const eng::Component& c) {
     eng::Canvas* canvas = c.gameObject()->GetComponentInParent<eng::Canvas>();
@@ -77,7 +74,7 @@ float UIGameMain_FrameItem::ItemSpan() const {
     picture->GetWorldCorners(corners);
     const eng::Vec3 bottomLeft = camera->WorldToScreenPoint(corners[0]);
     const eng::Vec3 topRight = camera->WorldToScreenPoint(corners[2]);
-    const float pixels = kItemFill * std::min(std::abs(topRight.x - bottomLeft.x), std::abs(topRight.y - bottomLeft.y));
+    const float pixels = std::min(std::abs(topRight.x - bottomLeft.x), std::abs(topRight.y - bottomLeft.y));
     const float depth = camera->WorldToScreenPoint(GoPos()).z;
     if (pixels <= 0.0f || depth <= camera->nearClipPlane()) return 0.0f;
     const eng::Vec3 from = camera->ScreenToWorldPoint({bottomLeft.x, bottomLeft.y, depth});

@@ -23,8 +23,8 @@ public:
     // anchor's depth: the anchor stands in front of the canvas, so its own place would drift off
     // the slot on screen.
     eng::Vec3 GoPos() const;
-    // World length an item resting at GoPos spans to fit the slot picture on screen (about 110 of
-    // the picture's 122 layout units); 0 when the slot is not drawn by a camera.
+    // World length at GoPos's depth that spans the slot picture's smaller side on screen; 0 when
+    // the slot is not drawn by a camera.
     float ItemSpan() const;
 
     // --- look ---

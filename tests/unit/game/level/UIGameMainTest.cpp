@@ -114,13 +114,16 @@ TEST_F(LevelScreen, A99SecondLevelShows0138FirstAnd0000WhenItIsLost) {
     EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);
 }
 
-TEST_F(LevelScreen, TheTimeBlinksFrom20SecondsAndAddedTimeStopsTheBlinkFullyOpaque) {
+TEST_F(LevelScreen, TheTimeBeatsFrom20SecondsInOpaqueDigitsAndAddedTimeStopsTheBeat) {
     screen->InitCountDown(20.2f);
     Step(0.1f);
     EXPECT_FALSE(screen->blinkTweenCountDown.IsActive());
     Step(0.3f);
     EXPECT_TRUE(screen->blinkTweenCountDown.IsActive());
-    EXPECT_LT(screen->Text_Time->color.a, 1.0f);
+    // The pill beats; this screen has none, so the digits do.
+    const eng::Transform& beat = screen->Img_TimeBg ? screen->Img_TimeBg->transform() : screen->Text_Time->transform();
+    EXPECT_GT(beat.localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(screen->Text_Time->color.a, 1.0f) << "white digits on the red pill stay opaque";
 
     ValueData::SetPropTime(1);
     screen->OnTimeClick();
@@ -128,6 +131,7 @@ TEST_F(LevelScreen, TheTimeBlinksFrom20SecondsAndAddedTimeStopsTheBlinkFullyOpaq
     Step(kFrame);
     EXPECT_FALSE(screen->blinkTweenCountDown.IsActive());
     EXPECT_FLOAT_EQ(screen->Text_Time->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(beat.localScale().x, 1.0f);
     EXPECT_GT(screen->CountDown, 79.0f);
 }
 
