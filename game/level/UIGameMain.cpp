@@ -5,6 +5,7 @@
 
 #include "framework/AudioExtend.h"
 #include "framework/AudioManager.h"
+#include "framework/MonoExtension.h"
 #include "framework/UIManager.h"
 #include "game/board/InitialObjectManager.h"
 #include "hub/EventManager.h"
@@ -25,10 +26,12 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
@@ -43,6 +46,10 @@ constexpr const char* kMergeSound = "物品合成";
 constexpr const char* kScoreSound = "分数增加";
 constexpr const char* kTimeUpLog = "提示用户使用道具";
 constexpr float kBlinkScale = 1.08f;
+// The combo pop: grows from kComboPopFrom to kComboPopSize with an overshoot, holds, swells a
+// little as it fades.
+constexpr float kComboPopFrom = 0.4f, kComboPopSize = 1.6f, kComboPopOut = 1.8f;
+constexpr float kComboPopIn = 0.25f, kComboPopHold = 0.45f, kComboPopFade = 0.25f;
 constexpr const char* kLowTimeOutline = "#8E231D";
 constexpr float kBlinkSeconds = 0.3f;
 constexpr float kScoreRunSeconds = 1.0f;
@@ -98,6 +105,8 @@ void UIGameMain::Reflect(eng::Reflector& r) {
     r.Ref("Img_Frame", &UIGameMain::Img_Frame);
     r.Ref("Img_Bottom", &UIGameMain::Img_Bottom);
     r.Ref("Img_TimeBg", &UIGameMain::Img_TimeBg);
+    r.Ref("GO_ComboPop", &UIGameMain::GO_ComboPop);
+    r.Ref("Text_ComboPop", &UIGameMain::Text_ComboPop);
 }
 
 // --- panel life ------------------------------------------------------------------------------
@@ -139,6 +148,7 @@ void UIGameMain::OnDestroy() {
     scoreTween_.Kill();
     scorePunch_.Kill();
     multiplePunch_.Kill();
+    comboPop_.Kill();
     Qel::UIBase::OnDestroy();
 }
 
@@ -372,6 +382,48 @@ void UIGameMain::AddCombo() {
         Punch(Text_Multiple, multiplePunch_);
     }
     ComboCountdown = kInitComboCountdown;
+    ShowComboPop();
+}
+
+void UIGameMain::ShowComboPop() {
+    eng::SceneObject* pop = GO_ComboPop.Get();
+    if (!pop) return;
+    comboPop_.Kill();
+    SetText(Text_ComboPop, "\u00D7" + std::to_string(Combo));
+    pop->SetActive(true);
+    eng::Transform& t = pop->transform();
+    t.SetLocalScale(eng::Vec3{kComboPopFrom});
+    eng::CanvasGroup* group = pop->GetComponent<eng::CanvasGroup>();
+    if (group) group->alpha = 1.0f;
+    eng::Ref<eng::SceneObject> handle = pop;
+    comboPop_ = eng::Tween::Sequence()
+                    .Append(eng::Tween::Scale(t, kComboPopSize, kComboPopIn).SetEase(eng::Ease::OutBack))
+                    .AppendInterval(kComboPopHold)
+                    .Append(eng::Tween::Scale(t, kComboPopOut, kComboPopFade).SetEase(eng::Ease::InQuad));
+    if (group) comboPop_.Join(eng::UiTween::Fade(*group, 0.0f, kComboPopFade));
+    comboPop_.AppendCallback([handle] {
+                 if (eng::SceneObject* live = handle.Get()) live->SetActive(false);
+             })
+        .SetLink(*this);
+    // The stars: the tray's merge effect, bigger, in the colour of the kind that merged.
+    UIGameMain_Frame* frame = mFrame.Get();
+    if (!frame || !frame->MergoParticle.asset) return;
+    eng::SceneObject* burst = eng::Instantiate(*frame->MergoParticle.asset);
+    burst->transform().SetPosition(t.position());
+    if (auto* stars = burst->GetComponent<eng::ParticleSystem>()) {
+        const eng::Color color = frame->LastMergeColor;
+        eng::ParticleSettings settings = eng::ParticleSettings::MergePuff(color);
+        settings.burstCount = 22;
+        settings.size *= 2.2f;
+        settings.speed *= 1.8f;
+        settings.lifetime = 0.8f;
+        stars->SetSettings(settings);
+        stars->Play();
+    }
+    eng::Ref<eng::SceneObject> stars = burst;
+    Qel::MonoExtension::Instance()->Delay(1.0f, [stars] {
+        if (eng::SceneObject* live = stars.Get()) eng::SceneObject::Destroy(live);
+    });
 }
 
 void UIGameMain::UpdateCombo() {

@@ -98,6 +98,10 @@ public:
     eng::Ref<eng::Image> Img_MultiplePro, Img_RewardPro, Img_Frame, Img_Bottom;
     // The timer pill; it turns red while the time blinks (optional).
     eng::Ref<eng::Image> Img_TimeBg;
+    // The pop in the middle of the screen on every combo step: the multiplier big, with stars in
+    // the merged kind's colour (optional; its canvas group fades it).
+    eng::Ref<eng::SceneObject> GO_ComboPop;
+    eng::Ref<eng::Text> Text_ComboPop;
 
     // --- state ---
     eng::Ref<UIGameMain_Frame> mFrame;
@@ -119,6 +123,7 @@ private:
     // countdown needs it every frame, the store changes a few times a level.
     int SelectedLevel();
     void SetBlink(bool on);
+    void ShowComboPop();
     void ShowScore();
     void FillRewardBar(float amount, float seconds);
 
@@ -126,7 +131,7 @@ private:
     int selectedLevel_ = 0;
     uint64_t selectedLevelRevision_ = 0;  // the store revision it was read at; 0: not read
     eng::TweenHandle scoreTween_;
-    eng::TweenHandle scorePunch_, multiplePunch_;
+    eng::TweenHandle scorePunch_, multiplePunch_, comboPop_;
 };
 
 }  // namespace GameMain::Runtime

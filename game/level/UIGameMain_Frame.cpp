@@ -141,6 +141,8 @@ void UIGameMain_Frame::MergoModel(Node _item, Action act) {
     const eng::Ref<InitialObjectItem> leftItem = *left;
     const eng::Ref<InitialObjectItem> rightItem = *right;
     const eng::Vec3 at = middle ? PositionOf(*middle) : transform().position();
+    const eng::Color color = middle ? middle->KindColor() : eng::Color::White();
+    LastMergeColor = color;
 
     if (leftItem) leftItem->MergoModel(at, nullptr);
     if (rightItem) {
@@ -152,7 +154,7 @@ void UIGameMain_Frame::MergoModel(Node _item, Action act) {
     InitialModelItems.erase(left);
     InitialModelItems.erase(right);
     InitialModelItems.erase(_item);
-    CreateMergoParticle(at);
+    CreateMergoParticle(at, color);
 }
 
 int UIGameMain_Frame::Indexof(const InitialObjectItem* item) const {
@@ -232,13 +234,13 @@ void UIGameMain_Frame::OnExplodeGetClick(ExplodeCallback callback) {
     if (head && second != InitialModelItems.end() && SameKind(*second, kind)) {
         const eng::Ref<InitialObjectItem> secondItem = *second;
         InitialModelItems.erase(second);
-        CreateMergoParticle(PositionOf(*secondItem));
+        CreateMergoParticle(PositionOf(*secondItem), secondItem->KindColor());
         secondItem->ExplodeModel();
         count = 2;
     }
     InitialModelItems.pop_front();
     if (InitialObjectItem* item = head.Get()) {
-        CreateMergoParticle(PositionOf(*item));
+        CreateMergoParticle(PositionOf(*item), item->KindColor());
         item->ExplodeModel();
     }
     FrontMove();
@@ -253,11 +255,17 @@ void UIGameMain_Frame::OnRepealClick() {
     InitialModelItems.pop_back();
 }
 
-void UIGameMain_Frame::CreateMergoParticle(eng::Vec3 at) {
+void UIGameMain_Frame::CreateMergoParticle(eng::Vec3 at, eng::Color color) {
     if (!MergoParticle.asset) return;
     eng::SceneObject* effect = eng::Instantiate(*MergoParticle.asset);
     effect->transform().SetPosition({at.x, at.y - 0.1f, at.z});
-    if (auto* particles = effect->GetComponent<eng::ParticleSystem>()) particles->Play();
+    if (auto* particles = effect->GetComponent<eng::ParticleSystem>()) {
+        // The template's shape and motion, in the kind's colour.
+        eng::ParticleSettings& stars = particles->settings();
+        stars.startColor = color;
+        stars.endColor = {color.r, color.g, color.b, 0.0f};
+        particles->Play();
+    }
     eng::Ref<eng::SceneObject> handle = effect;
     Qel::MonoExtension::Instance()->Delay(kEffectSeconds, [handle] {
         if (eng::SceneObject* live = handle.Get()) eng::SceneObject::Destroy(live);

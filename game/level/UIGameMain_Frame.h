@@ -80,7 +80,8 @@ public:
     // Slides every item to its slot over 0.2 s.
     void FrontMove();
     // Plays the merge effect 0.1 below `at` and removes it 1 s later.
-    void CreateMergoParticle(eng::Vec3 at);
+    // The merge effect at `at`: stars in `color` (the merged kind's).
+    void CreateMergoParticle(eng::Vec3 at, eng::Color color = eng::Color::White());
 
     // --- inspecting (tests, drive) ---
     const ItemList& Items() const { return InitialModelItems; }
@@ -96,6 +97,8 @@ public:
     std::vector<eng::Ref<UIGameMain_FrameItem>> FrameItem;  // the slots, left to right
     eng::Ref<UIGameMain> mUIGameMain;
     eng::AssetRef<eng::SceneObject> MergoParticle;  // merge effect template; none plays nothing
+    // The colour of the kind that merged last, set before ModelMergo is raised (the combo pop's stars).
+    eng::Color LastMergeColor = eng::Color::White();
 
 private:
     // The pick animation's end: merges the new item's triple if it is still whole.

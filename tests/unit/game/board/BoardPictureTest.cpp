@@ -9,6 +9,7 @@
 #include "platform/render/Offscreen.h"
 #include "platform/render/Window.h"
 #include "tests/unit/TestResources.h"
+#include "tests/unit/PictureReference.h"
 
 namespace board_test {
 namespace {
@@ -54,7 +55,7 @@ TEST(BoardPicture, DrawsLevelTenAndALiftedOutlinedItemToPng) {
         eng::StepFramesToPicture(world, 180, 1.0f / 60.0f);
         const std::string heap = (std::filesystem::temp_directory_path() / "heap_board_level10.png").string();
         ASSERT_TRUE(render->Screenshot(heap, error)) << error;
-        EXPECT_GT(std::filesystem::file_size(heap), 50000u);
+        EXPECT_TRUE(heap_test::MatchesReferencePicture(heap, "board_level10"));
 
         // Press the item nearest the middle of the screen that the finger reaches.
         eng::Camera* camera = eng::Camera::main();
@@ -72,6 +73,7 @@ TEST(BoardPicture, DrawsLevelTenAndALiftedOutlinedItemToPng) {
         EXPECT_TRUE(game->GenerateObject->CurrentSelected);
         const std::string lifted = (std::filesystem::temp_directory_path() / "heap_board_lifted.png").string();
         ASSERT_TRUE(render->Screenshot(lifted, error)) << error;
+        EXPECT_TRUE(heap_test::MatchesReferencePicture(lifted, "board_lifted"));
         eng::Input::Reset();
     }
     Qel::UIManager::Shutdown();

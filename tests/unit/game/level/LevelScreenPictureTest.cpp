@@ -29,6 +29,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiRenderer.h"
+#include "tests/unit/PictureReference.h"
 
 namespace GameMain::Runtime::Testing {
 namespace {
@@ -107,7 +108,8 @@ TEST(LevelScreenPicture, ShowsTheTrayWithItemsOverTheHeap) {
     }
     Qel::UIManager::Shutdown();
     eng::Prefs::Install(nullptr);
-    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+    EXPECT_TRUE(heap_test::MatchesReferencePicture(path, "level_screen"));
+    EXPECT_TRUE(heap_test::MatchesReferencePicture(lowPath, "level_screen_low"));
 }
 
 }  // namespace

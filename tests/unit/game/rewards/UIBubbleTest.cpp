@@ -16,6 +16,7 @@
 #include "platform/render/DemoScene.h"
 #include "platform/ui/Image.h"
 #include "tests/unit/game/screens/MetaPanelFixture.h"
+#include "tests/unit/PictureReference.h"
 
 namespace GameMain::Runtime::Testing {
 namespace {
@@ -200,7 +201,7 @@ TEST(UIBubblePicture, BubblesOnTheDemoSceneRenderToPng) {
         panel->GetBubble(object->AddComponent<InitialObjectItem>());
     }
     game.Step(0.2f);
-    EXPECT_GT(std::filesystem::file_size(game.Picture("heap_bubbles")), 10000u);
+    EXPECT_TRUE(heap_test::MatchesReferencePicture(game.Picture("heap_bubbles"), "bubbles"));
 }
 
 }  // namespace
