@@ -5,6 +5,7 @@
 
 #include "framework/AudioExtend.h"
 #include "framework/AudioManager.h"
+#include "framework/LanguageManager.h"
 #include "framework/MonoExtension.h"
 #include "framework/UIManager.h"
 #include "game/board/InitialObjectManager.h"
@@ -107,6 +108,8 @@ void UIGameMain::Reflect(eng::Reflector& r) {
     r.Ref("Img_TimeBg", &UIGameMain::Img_TimeBg);
     r.Ref("GO_ComboPop", &UIGameMain::GO_ComboPop);
     r.Ref("Text_ComboPop", &UIGameMain::Text_ComboPop);
+    r.Ref("GO_FailBanner", &UIGameMain::GO_FailBanner);
+    r.Ref("Text_FailBanner", &UIGameMain::Text_FailBanner);
 }
 
 // --- panel life ------------------------------------------------------------------------------
@@ -149,6 +152,7 @@ void UIGameMain::OnDestroy() {
     scorePunch_.Kill();
     multiplePunch_.Kill();
     comboPop_.Kill();
+    failBanner_.Kill();
     Qel::UIBase::OnDestroy();
 }
 
@@ -210,6 +214,8 @@ void UIGameMain::ResetLevelData() {
     ComboCountdown = kInitComboCountdown;
     if (eng::Image* bar = Img_MultiplePro.Get()) bar->fillAmount = 1.0f;
     if (UIGameMain_Frame* frame = mFrame.Get()) frame->ResetLevelData();
+    failBanner_.Kill();
+    if (eng::SceneObject* banner = GO_FailBanner.Get()) banner->SetActive(false);
     UpdataAllShow();
 }
 
@@ -285,6 +291,7 @@ void UIGameMain::UpdateCountDown() {
         CountDown = 0.0f;
         SetText(Text_Time, clockFormat(0, false));
         eng::Log::Warning(kTimeUpLog);
+        ShowFailReason(kTimeUpCode);
         if (GameMain* game = GameMain::Instance()) game->GameFail();
         return;
     }
@@ -318,6 +325,18 @@ void UIGameMain::SetBlink(bool on) {
             text->effectColor = eng::Color::FromHex(on ? kLowTimeOutline : "#FFF6E6");
         }
     }
+}
+
+void UIGameMain::ShowFailReason(const std::string& code) {
+    if (UIGameMain_Frame* frame = mFrame.Get()) frame->ShowFull();
+    eng::SceneObject* banner = GO_FailBanner.Get();
+    if (!banner) return;
+    if (Qel::LanguageManager* language = Qel::LanguageManager::Instance()) SetText(Text_FailBanner, language->GetText(code));
+    failBanner_.Kill();
+    banner->SetActive(true);
+    eng::Transform& t = banner->transform();
+    t.SetLocalScale(eng::Vec3{0.3f});
+    failBanner_ = eng::Tween::Scale(t, 1.0f, 0.35f).SetEase(eng::Ease::OutBack).SetLink(*this);
 }
 
 std::string UIGameMain::clockFormat(int time, bool isShowH) {

@@ -19,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/tween/Tween.h"
 
 namespace GameMain::Runtime {
 
@@ -61,7 +62,29 @@ void UIGameMain_Frame::OnOpen(UIGameMain* main) {
         if (UIGameMain_FrameItem* live = slot.Get()) live->OnOpen();
 }
 
-void UIGameMain_Frame::ResetLevelData() { InitialModelItems.clear(); }
+void UIGameMain_Frame::ResetLevelData() {
+    InitialModelItems.clear();
+    UpdateLastSlotWarning();
+}
+
+void UIGameMain_Frame::UpdateLastSlotWarning() {
+    if (FrameItem.size() < static_cast<size_t>(kMaxItems)) return;
+    if (UIGameMain_FrameItem* last = FrameItem[kMaxItems - 1].Get()) last->SetWarning(Count() == kMaxItems - 1);
+}
+
+void UIGameMain_Frame::ShowFull() {
+    UpdateLastSlotWarning();
+    for (const eng::Ref<UIGameMain_FrameItem>& slot : FrameItem)
+        if (UIGameMain_FrameItem* live = slot.Get()) live->Flash();
+    // A short shake across, in canvas units, settling back where the tray stands.
+    eng::Transform& t = transform();
+    shake_.Kill(true);
+    const eng::Vec3 home = t.localPosition();
+    shake_ = eng::Tween::Sequence();
+    for (float dx : {-22.0f, 20.0f, -16.0f, 12.0f, -6.0f, 0.0f})
+        shake_.Append(eng::Tween::LocalMove(t, {home.x + dx, home.y, home.z}, 0.05f).SetEase(eng::Ease::InOutSine));
+    shake_.SetLink(*this);
+}
 
 bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
     if (!item) return false;
@@ -88,7 +111,9 @@ bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
     InitialModelItems.emplace(at, item);
 
     if (sameNum <= 2 && Count() >= kMaxItems) {
-        // The loss stands even if the row clears meanwhile: nothing cancels it.
+        // The player sees why at once; the loss stands even if the row clears meanwhile.
+        if (UIGameMain* screen = mUIGameMain.Get()) screen->ShowFailReason(kTrayFullCode);
+        else ShowFull();
         Qel::MonoExtension::Instance()->Delay(kFailDelay, [] {
             if (GameMain* later = GameMain::Instance()) later->GameFail();
         });
@@ -106,6 +131,7 @@ bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
     item->PointUp(SlotPosition(Indexof(item)), std::move(merge));
     // Replaces the new item's 0.3 s flight with the row's 0.2 s slide; its shrink and turn go on.
     BackMove(InitialModelItems.begin());
+    UpdateLastSlotWarning();
     return true;
 }
 
@@ -154,6 +180,7 @@ void UIGameMain_Frame::MergoModel(Node _item, Action act) {
     InitialModelItems.erase(left);
     InitialModelItems.erase(right);
     InitialModelItems.erase(_item);
+    UpdateLastSlotWarning();
     CreateMergoParticle(at, color);
 }
 
@@ -244,6 +271,7 @@ void UIGameMain_Frame::OnExplodeGetClick(ExplodeCallback callback) {
         item->ExplodeModel();
     }
     FrontMove();
+    UpdateLastSlotWarning();
     if (callback) callback(kind, count);
 }
 
@@ -253,6 +281,7 @@ void UIGameMain_Frame::OnRepealClick() {
     if (InitialObjectItem* item = last.Get()) item->OnRepealClick();
     ValueData::SetPropRefreshPos(ValueData::propRefreshPos() - 1);
     InitialModelItems.pop_back();
+    UpdateLastSlotWarning();
 }
 
 void UIGameMain_Frame::CreateMergoParticle(eng::Vec3 at, eng::Color color) {

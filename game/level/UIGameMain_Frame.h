@@ -18,6 +18,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Resources.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace eng {
 class SceneObject;
@@ -79,9 +80,15 @@ public:
     void BackMove(Node start);
     // Slides every item to its slot over 0.2 s.
     void FrontMove();
-    // Plays the merge effect 0.1 below `at` and removes it 1 s later.
-    // The merge effect at `at`: stars in `color` (the merged kind's).
+    // Plays the merge effect 0.1 below `at`, its stars in `color` (the merged kind's), and
+    // removes it 1 s later.
     void CreateMergoParticle(eng::Vec3 at, eng::Color color = eng::Color::White());
+
+    // --- a lost level ---
+    // The tray shakes and every slot flashes red.
+    void ShowFull();
+    // The code of the banner text for a full row ("Tray full!").
+    static constexpr const char* kTrayFullCode = "30191";
 
     // --- inspecting (tests, drive) ---
     const ItemList& Items() const { return InitialModelItems; }
@@ -108,8 +115,11 @@ private:
     void FitToSlot(InitialObjectItem& item, int index) const;
     // The item's slide to the anchor of its current index.
     void MoveToSlot(InitialObjectItem& item);
+    // The last slot beats while exactly one is left free.
+    void UpdateLastSlotWarning();
 
     ItemList InitialModelItems;
+    eng::TweenHandle shake_;
     eng::Ref<EventManager> hub_;  // the hub subscribed to, for leaving it when destroyed
 };
 

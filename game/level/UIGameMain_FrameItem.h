@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace eng {
 class Image;
@@ -30,6 +31,11 @@ public:
     // --- look ---
     // Paints the slot picture with the current theme's slot; also runs on every theme change.
     void OnOpen();
+    // A red flash of the slot picture (a lost level).
+    void Flash();
+    // The last free slot beats in a soft red while on: one more item without a match loses.
+    void SetWarning(bool on);
+    bool warning() const { return warning_.IsActive(); }
 
     // --- hooks ---
     // Finds "Plus" and "GoPos" and follows theme changes from here on.
@@ -41,6 +47,7 @@ public:
 
 private:
     eng::Ref<EventManager> hub_;  // the hub subscribed to, for leaving it
+    eng::TweenHandle flash_, warning_;
 };
 
 }  // namespace GameMain::Runtime
