@@ -223,8 +223,6 @@ void UIGameMain::ResetLevelData() {
 }
 
 void UIGameMain::UpdataAllShow() {
-    // The level without a countdown (the tutorial) shows no empty timer.
-    if (eng::Image* pill = Img_TimeBg.Get()) pill->gameObject()->SetActive(SelectedLevel() != 0);
     SetText(Text_Level, "LEVEL " + std::to_string(ValueData::CurrentSelectedLevel()));
     SetText(Text_Score, "SCORE:" + std::to_string(ValueData::CurrentLevelScore()));
     FillRewardBar(static_cast<float>(RewardCurPro) / kRewardSumPro, kRewardFillSeconds);
@@ -288,8 +286,12 @@ int UIGameMain::SelectedLevel() {
 }
 
 void UIGameMain::UpdateCountDown() {
-    // Level 0 is the tutorial: it has no countdown.
-    if (SelectedLevel() == 0) return;
+    // Level 0 is the tutorial: it has no countdown, and shows no empty timer. (The tutorial
+    // board turns the level to 0 after the screen has opened.)
+    const bool counting = SelectedLevel() != 0;
+    if (eng::Image* pill = Img_TimeBg.Get(); pill && pill->gameObject()->activeSelf() != counting)
+        pill->gameObject()->SetActive(counting);
+    if (!counting) return;
     const bool blinking = blinkTweenCountDown.IsActive();
     if (CountDown <= kBlinkFrom && !blinking) SetBlink(true);
     else if (CountDown > kBlinkFrom && blinking) SetBlink(false);
