@@ -22,7 +22,6 @@
 #include "platform/ui/UiRenderer.h"
 
 #include <filesystem>
-#include <thread>
 
 namespace app {
 
@@ -139,13 +138,6 @@ void Session::Frame() {
         world_->Step(kFixedFrame);
         if (window_) window_->Present();
         return;
-    }
-    // Pace by the target frame rate; the window's vsync may already have waited.
-    const int fps = eng::Time::targetFrameRate();
-    if (fps > 0) {
-        const auto frameLength = std::chrono::duration<double>(1.0 / fps);
-        const auto due = lastFrame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
-        if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
     }
     const auto now = std::chrono::steady_clock::now();
     const float delta = std::chrono::duration<float>(now - lastFrame_).count();

@@ -1,6 +1,5 @@
 #include "platform/app/AppServices.h"
 
-#include <SDL.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/app/UrlOpener_internal.h"
 #include "platform/log/Log.h"
 
 namespace eng {
@@ -133,9 +133,9 @@ bool AppServices::OpenURL(std::string_view url) {
     }
     s.openedUrls.emplace_back(url);
     if (!s.openUrlForReal) return true;
-    // SDL hands the URL to the system opener as one argument; no shell is involved.
-    if (SDL_OpenURL(s.openedUrls.back().c_str()) != 0) {
-        Log::Warning("URL cannot be opened: " + std::string(url) + ": " + SDL_GetError());
+    std::string error;
+    if (!OpenUrlOnSystem(s.openedUrls.back(), error)) {
+        Log::Warning("URL cannot be opened: " + std::string(url) + ": " + error);
         return false;
     }
     return true;

@@ -89,7 +89,13 @@ struct GpuTexture {
 constexpr int kUploadRows = 64;
 
 // White wherever it is not clear (the glyph atlas's pages): the alpha channel says it all, and
-// one channel takes a quarter of the GPU memory.
+// one channel takes a quarter of the GPU memory. It reads back as white through a texture
+// swizzle, which WebGL 2 leaves out: the browser keeps such pictures in four channels.
+#ifdef __EMSCRIPTEN__
+constexpr bool kTextureSwizzle = false;
+#else
+constexpr bool kTextureSwizzle = true;
+#endif
 bool CoverageOnly(const std::vector<uint8_t>& rgba) {
     for (size_t i = 0; i + 3 < rgba.size(); i += 4)
         if (rgba[i + 3] != 0 && (rgba[i] & rgba[i + 1] & rgba[i + 2]) != 255) return false;
@@ -360,7 +366,7 @@ GLuint GlesRenderDevice::Impl::Bind(const std::shared_ptr<Texture>& texture) {
     glBindTexture(GL_TEXTURE_2D, g.texture);
     const int w = texture->width(), h = texture->height();
     const uint8_t* src = texture->pixels().data();
-    const bool coverage = !texture->premultipliedAlpha() && CoverageOnly(texture->pixels());
+    const bool coverage = kTextureSwizzle && !texture->premultipliedAlpha() && CoverageOnly(texture->pixels());
     const GLenum format = coverage ? GL_RED : GL_RGBA;
     // Same size and kind: write into the storage the driver has rather than have it make another.
     if (g.width != w || g.height != h || g.format != format) {

@@ -1,0 +1,171 @@
+// The browser build played in Chromium: the page as a player gets it, a new player's first level
+// tapped through the page's touch events, a level lost on a full tray, progress that survives a
+// reload and a tab closed mid-level, a hidden tab, both shapes of screen. Every screen a test
+// reaches is kept as a picture in build/web/artefacts.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { Game, desktop, launchBrowser, newContext, phone, serve } from "./harness.mjs";
+
+const kPlay = "UIManager/UISelectedLevel/Mask/BG/Btn_PlayNew";
+const kResult = "UIManager/UICloseAnAccount/";
+const kOver = 3;
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function toLevelSelect(game) {
+  return game.until((s) => game.panels(s).includes("UISelectedLevel") && !game.panels(s).includes("UILoading"), 10);
+}
+
+// Taps the item the guide points at (the first left on the board), until the board is clear.
+async function winGuidedLevel(game) {
+  for (let pick = 0; pick < 9; ++pick) {
+    const state = await game.state();
+    const item = state.board.residueItems[0];
+    assert.ok(item, `pick ${pick}: an item to tap`);
+    await game.tap(item.x, item.y);
+    await game.tick(1.2);
+  }
+  return game.until((s) => s.board.live === 0 && game.panels(s).includes("UICloseAnAccount"), 5);
+}
+
+// Fills the tray with kinds it holds none of: never a third of one.
+async function loseOnAFullTray(game) {
+  for (let step = 0; step < 40; ++step) {
+    const state = await game.state();
+    if (state.gameState === kOver) return state;
+    const inTray = new Set(state.level.tray);
+    const item = state.board.residueItems.find((i) => i.top && !inTray.has(i.kind));
+    assert.ok(item, "an item of a kind the tray lacks lies on top");
+    await game.tap(item.x, item.y);
+    await game.tick(0.5);
+  }
+  assert.fail("the level was not lost");
+}
+
+describe("the page", () => {
+  test("a first visit loads, starts at the level select, and a later visit loads from the cache", async () => {
+    const context = await newContext(browser, server, phone);
+    const before = server.sent.bytes;
+    const game = await Game.open(context);
+    const firstLoad = server.sent.bytes - before;
+    assert.ok(firstLoad < 15 * 1024 * 1024, `first load ${firstLoad} bytes, at most 15 MB`);
+    const select = await toLevelSelect(game);
+    assert.equal(select.gameState, 0);
+    await game.screenshot("level-select-390x844");
+
+    const again = server.sent.bytes;
+    await game.page.reload();
+    await game.page.evaluate(() => window.heaptrio.ready);
+    const secondLoad = server.sent.bytes - again;
+    assert.ok(secondLoad < 64 * 1024, `a later visit sent ${secondLoad} bytes: only the page itself`);
+    assert.deepEqual(game.errors, []);
+    await context.close();
+  });
+
+  test("a page that cannot run says so instead of loading", async () => {
+    const context = await newContext(browser, server, phone);
+    const page = await context.newPage();
+    await page.addInitScript(() => { delete window.WebGL2RenderingContext; });
+    await page.goto(server.url + "/");
+    await page.waitForFunction(() => document.getElementById("loading").classList.contains("failed"));
+    assert.match(await page.textContent("#status"), /no WebGL 2/);
+    await context.close();
+  });
+});
+
+describe("playing in the page", () => {
+  test("a new player wins the guided level by touch, and the win survives a reload and a tab closed mid-level", async () => {
+    const context = await newContext(browser, server, phone);
+    const game = await Game.open(context);
+    await toLevelSelect(game);
+    await game.send({ cmd: "click", path: kPlay });
+    const level = await game.until((s) => s.gameState === 1 && s.board.live === 9, 5);
+    assert.equal(level.board.live, 9, "the guided level is three kinds, three each");
+    await game.screenshot("guided-level-390x844");
+
+    const won = await winGuidedLevel(game);
+    await game.screenshot("guided-level-won-390x844");
+    const coins = won.stored.PibbleGame_gold;
+    const next = won.stored.PibbleGame_CurrentShowLevel;
+    assert.equal(await game.send({ cmd: "get_pref", key: "PibbleGame_NewHandStr" }).then((a) => a.string), "[]");
+    assert.equal(await game.page.evaluate(() => window.heaptrio.saved()), true);
+
+    // Reload: the same coins and level.
+    await game.page.reload();
+    await game.page.evaluate(() => window.heaptrio.ready);
+    const reloaded = await toLevelSelect(game);
+    assert.equal(reloaded.stored.PibbleGame_gold, coins);
+    assert.equal(reloaded.stored.PibbleGame_CurrentShowLevel, next);
+
+    // The next level, left mid-way by closing the tab: the won level is still there.
+    await game.send({ cmd: "click", path: kPlay });
+    await game.until((s) => s.gameState === 1, 5);
+    const picked = (await game.state()).board.residueItems.find((i) => i.top);
+    await game.tap(picked.x, picked.y);
+    await game.tick(1);
+    await game.page.close();
+    const reopened = await Game.open(context);
+    const back = await toLevelSelect(reopened);
+    assert.equal(back.stored.PibbleGame_gold, coins);
+    assert.equal(back.stored.PibbleGame_CurrentShowLevel, next);
+    assert.deepEqual(game.errors, []);
+    await context.close();
+  });
+
+  test("a level is lost on a full tray, on a wide screen", async () => {
+    const context = await newContext(browser, server, desktop);
+    const game = await Game.open(context);
+    const select = await toLevelSelect(game);
+    await game.screenshot("level-select-1600x900");
+    assert.equal(select.gameState, 0);
+    // A player past the guided level.
+    await game.send({ cmd: "set_pref", key: "PibbleGame_NewHandStr", string: "[]" });
+    await game.send({ cmd: "click", path: kPlay });
+    await game.until((s) => s.gameState === 1 && s.board.residue > 0, 5);
+    await game.tick(2);  // the heap settles
+    await game.screenshot("level-1600x900");
+    const lost = await loseOnAFullTray(game);
+    assert.equal(lost.level.tray.length, 7);
+    await game.until((s) => game.panels(s).includes("UICloseAnAccount"), 5);
+    await game.send({ cmd: "ui", path: kResult + "GO_Fail" });
+    await game.screenshot("level-lost-1600x900");
+    assert.deepEqual(game.errors, []);
+    await context.close();
+  });
+
+  test("sound waits for the first touch, and a hidden tab stops the game and its sound", async () => {
+    const context = await newContext(browser, server, phone);
+    const game = await Game.open(context, "seed=7");
+    const page = game.page;
+    const frames = () => page.evaluate(() => window.heaptrio.frames());
+    await page.waitForFunction(() => window.heaptrio.frames() > 10);
+    assert.equal(await page.evaluate(() => window.heaptrio.sound()), "suspended");
+    await page.touchscreen.tap(195, 700);
+    await page.waitForFunction(() => window.heaptrio.sound() === "running");
+
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForFunction(() => window.heaptrio.sound() === "suspended");
+    const held = await frames();
+    await page.waitForTimeout(500);
+    assert.equal(await frames(), held, "no frame runs while the tab is hidden");
+
+    await setHidden(false);
+    await page.waitForFunction((n) => window.heaptrio.frames() > n + 5, held);
+    await page.waitForFunction(() => window.heaptrio.sound() === "running");
+    assert.deepEqual(game.errors, []);
+    await context.close();
+  });
+});
