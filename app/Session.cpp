@@ -147,11 +147,17 @@ void Session::Frame() {
 }
 
 void Session::Step(int64_t frames, float delta) {
+    // Only the last frame of a run is seen (or read by a screenshot): the others are stepped
+    // without being drawn, which in software GL is most of their cost.
+    const bool drawing = render_ && render_->drawing();
     for (int64_t i = 0; i < frames && !QuitRequested(); ++i) {
+        const bool last = i + 1 == frames;
         if (window_ && !window_->PumpEvents()) eng::AppServices::Quit();
+        if (render_) render_->SetDrawing(drawing && last);
         world_->Step(delta);
-        if (window_) window_->Present();
+        if (window_ && last) window_->Present();
     }
+    if (render_) render_->SetDrawing(drawing);
 }
 
 bool Session::QuitRequested() const { return eng::AppServices::QuitRequested(); }

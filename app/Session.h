@@ -30,7 +30,7 @@ public:
     // Runs one frame: a fixed 1/60 s in fast mode, else the real time since the last frame
     // (eng::MainLoop paces the frames).
     void Frame();
-    // Runs `frames` frames of exactly `delta` seconds (drive mode).
+    // Runs `frames` frames of exactly `delta` seconds (drive mode); only the last one is drawn.
     void Step(int64_t frames, float delta);
 
     bool QuitRequested() const;

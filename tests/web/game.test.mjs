@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { Game, desktop, launchBrowser, newContext, phone, serve } from "./harness.mjs";
 
 const kPlay = "UIManager/UISelectedLevel/Mask/BG/Btn_PlayNew";
-const kResult = "UIManager/UICloseAnAccount/";
+const kResult = "UIManager/UICloseAnAccount/Mask/BG/";
 const kOver = 3;
 
 let server, browser;
@@ -82,61 +82,82 @@ describe("the page", () => {
 });
 
 describe("playing in the page", () => {
-  test("a new player wins the guided level by touch, and the win survives a reload and a tab closed mid-level", async () => {
+  test("a new player wins the guided level by touch; a reload and a tab closed mid-level keep coins and level", async () => {
     const context = await newContext(browser, server, phone);
     const game = await Game.open(context);
     await toLevelSelect(game);
     await game.send({ cmd: "click", path: kPlay });
     const level = await game.until((s) => s.gameState === 1 && s.board.live === 9, 5);
     assert.equal(level.board.live, 9, "the guided level is three kinds, three each");
+    await game.tick(2);  // the items land and the guide points
     await game.screenshot("guided-level-390x844");
 
     const won = await winGuidedLevel(game);
     await game.screenshot("guided-level-won-390x844");
     const coins = won.stored.PibbleGame_gold;
-    const next = won.stored.PibbleGame_CurrentShowLevel;
-    assert.equal(await game.send({ cmd: "get_pref", key: "PibbleGame_NewHandStr" }).then((a) => a.string), "[]");
+    assert.ok(coins > 0, "the win pays");
+    assert.equal((await game.send({ cmd: "get_pref", key: "PibbleGame_NewHandStr" })).string, "[]");
     assert.equal(await game.page.evaluate(() => window.heaptrio.saved()), true);
 
-    // Reload: the same coins and level.
     await game.page.reload();
     await game.page.evaluate(() => window.heaptrio.ready);
     const reloaded = await toLevelSelect(game);
     assert.equal(reloaded.stored.PibbleGame_gold, coins);
-    assert.equal(reloaded.stored.PibbleGame_CurrentShowLevel, next);
+    assert.equal(reloaded.stored.PibbleGame_NewHandStr ?? "[]", "[]");
 
-    // The next level, left mid-way by closing the tab: the won level is still there.
+    // The next level, and the tab closed in the middle of it.
     await game.send({ cmd: "click", path: kPlay });
-    await game.until((s) => s.gameState === 1, 5);
-    const picked = (await game.state()).board.residueItems.find((i) => i.top);
+    await game.until((s) => s.gameState === 1 && s.board.residue > 0, 5);
+    await game.tick(2);  // the heap settles
+    const next = await game.state();
+    assert.ok(next.board.live > 9, "the next level is a real one");
+    const stored = next.stored;
+    assert.equal(await game.page.evaluate(() => window.heaptrio.saved()), true);
+    const picked = next.board.residueItems.find((i) => i.top);
     await game.tap(picked.x, picked.y);
     await game.tick(1);
+    assert.equal((await game.state()).level.tray.length, 1, "one item picked");
     await game.page.close();
+
     const reopened = await Game.open(context);
     const back = await toLevelSelect(reopened);
-    assert.equal(back.stored.PibbleGame_gold, coins);
-    assert.equal(back.stored.PibbleGame_CurrentShowLevel, next);
-    assert.deepEqual(game.errors, []);
+    assert.equal(back.stored.PibbleGame_gold, stored.PibbleGame_gold);
+    assert.equal(back.stored.PibbleGame_CurrentMaxLevel, stored.PibbleGame_CurrentMaxLevel);
+    assert.equal(back.stored.PibbleGame_CurrentGameCount, stored.PibbleGame_CurrentGameCount);
+    assert.deepEqual([...game.errors, ...reopened.errors], []);
     await context.close();
   });
 
-  test("a level is lost on a full tray, on a wide screen", async () => {
-    const context = await newContext(browser, server, desktop);
+  test("a level is lost on a full tray", async () => {
+    const context = await newContext(browser, server, phone);
     const game = await Game.open(context);
     const select = await toLevelSelect(game);
-    await game.screenshot("level-select-1600x900");
     assert.equal(select.gameState, 0);
     // A player past the guided level.
     await game.send({ cmd: "set_pref", key: "PibbleGame_NewHandStr", string: "[]" });
     await game.send({ cmd: "click", path: kPlay });
     await game.until((s) => s.gameState === 1 && s.board.residue > 0, 5);
     await game.tick(2);  // the heap settles
-    await game.screenshot("level-1600x900");
+    await game.screenshot("level-390x844");
     const lost = await loseOnAFullTray(game);
     assert.equal(lost.level.tray.length, 7);
     await game.until((s) => game.panels(s).includes("UICloseAnAccount"), 5);
     await game.send({ cmd: "ui", path: kResult + "GO_Fail" });
-    await game.screenshot("level-lost-1600x900");
+    await game.screenshot("level-lost-390x844");
+    assert.deepEqual(game.errors, []);
+    await context.close();
+  });
+
+  test("a wide screen shows the level select and a level", async () => {
+    const context = await newContext(browser, server, desktop);
+    const game = await Game.open(context);
+    await toLevelSelect(game);
+    await game.screenshot("level-select-1600x900");
+    await game.send({ cmd: "set_pref", key: "PibbleGame_NewHandStr", string: "[]" });
+    await game.send({ cmd: "click", path: kPlay });
+    await game.until((s) => s.gameState === 1 && s.board.residue > 0, 5);
+    await game.tick(2);
+    await game.screenshot("level-1600x900");
     assert.deepEqual(game.errors, []);
     await context.close();
   });

@@ -120,9 +120,20 @@ export class Game {
   }
 }
 
-// A new browser context (its own IndexedDB and caches) that knows the server's address.
+// A new browser context (its own IndexedDB and caches) that knows the server's address. Its pages
+// hold sound until a gesture resumes it, as a phone's browser does (headless Chromium lets every
+// page sound at once).
 export async function newContext(browser, server, options) {
   const context = await browser.newContext(options);
   context.heapUrl = server.url;
+  await context.addInitScript(() => {
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+      constructor(options) {
+        super(options);
+        this.suspend();
+      }
+    };
+  });
   return context;
 }
