@@ -135,6 +135,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions&, std::string& error) {
     emscripten_webgl_make_context_current(context);
 
     std::unique_ptr<Window> window(new Window());
+    window->window_ = const_cast<char*>(kCanvas);  // the page's canvas stands for the SDL window
     window->context_ = reinterpret_cast<void*>(static_cast<intptr_t>(context));
     gWindow = window.get();
 
