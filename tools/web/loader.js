@@ -37,12 +37,16 @@
     status.textContent = text;
   }
 
-  // WebAssembly with tail calls (the game's routines use them), WebGL 2, and gzip in the browser.
+  // WebAssembly with tail calls (the game's routines use them) and SIMD (its physics), WebGL 2,
+  // and gzip in the browser. Each test is the smallest module that uses the feature.
   function missing() {
     if (typeof WebAssembly !== "object") return "WebAssembly";
     var tailCall = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 127, 3, 3, 2, 0, 0,
                                    10, 11, 2, 4, 0, 65, 0, 11, 4, 0, 18, 0, 11]);
     if (!WebAssembly.validate(tailCall)) return "WebAssembly tail calls";
+    var simd = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 22, 1,
+                               20, 0, 253, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 11]);
+    if (!WebAssembly.validate(simd)) return "WebAssembly SIMD";
     if (!window.WebGL2RenderingContext) return "WebGL 2";
     if (typeof DecompressionStream !== "function") return "DecompressionStream";
     return null;
