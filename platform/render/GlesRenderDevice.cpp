@@ -376,9 +376,11 @@ GLuint GlesRenderDevice::Impl::Bind(const std::shared_ptr<Texture>& texture) {
         g.format = format;
     }
     // Premultiplied white is the coverage in every channel.
-    const GLint swizzle[4] = {GL_RED, coverage ? GL_RED : GL_GREEN, coverage ? GL_RED : GL_BLUE,
-                              coverage ? GL_RED : GL_ALPHA};
-    for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GLenum(GL_TEXTURE_SWIZZLE_R + c), swizzle[c]);
+    if (kTextureSwizzle) {
+        const GLint swizzle[4] = {GL_RED, coverage ? GL_RED : GL_GREEN, coverage ? GL_RED : GL_BLUE,
+                                  coverage ? GL_RED : GL_ALPHA};
+        for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GLenum(GL_TEXTURE_SWIZZLE_R + c), swizzle[c]);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const size_t rowBytes = size_t(w) * 4;
     if (texture->premultipliedAlpha()) {

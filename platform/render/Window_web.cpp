@@ -1,7 +1,8 @@
 // The browser's window: the page's canvas with a WebGL 2 context (OpenGL ES 3.0 to the renderer),
 // its size in device pixels, and the page's touch, mouse, key, resize and visibility events.
-// Events arrive between frames from the page and go straight into Input's queue; a resize is
-// applied at the next PumpEvents.
+// Events arrive between frames from the page and go straight into Input's queue. The canvas's
+// size is read at every PumpEvents rather than on resize events, which some phones' browsers send
+// before their layout has turned.
 #include "platform/render/Window.h"
 
 #include <emscripten/html5.h>
@@ -26,7 +27,6 @@ constexpr double kMaxDrawablePixels = 1080.0 * 1920.0 * 1.25;
 
 // One canvas per page; the callbacks find their window here.
 Window* gWindow = nullptr;
-bool gSizeChanged = false;
 bool gVisible = true;  // the page as its last visibility event left it
 double gCssWidth = 1, gCssHeight = 1;  // the canvas's CSS size at the last refresh
 double gPixelsPerCss = 1;              // drawing-buffer pixels per CSS pixel
@@ -34,11 +34,6 @@ double gPixelsPerCss = 1;              // drawing-buffer pixels per CSS pixel
 // CSS pixels from the canvas's top left to drawing-buffer pixels with the origin at the bottom left.
 Vec2 Pixel(double cssX, double cssY) {
     return Vec2(float(cssX * gPixelsPerCss), float((gCssHeight - cssY) * gPixelsPerCss));
-}
-
-EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
-    gSizeChanged = true;
-    return EM_FALSE;
 }
 
 // Applied at once, not at the next frame: a hidden page runs no frames, and its sound must stop now.
@@ -139,7 +134,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions&, std::string& error) {
     window->context_ = reinterpret_cast<void*>(static_cast<intptr_t>(context));
     gWindow = window.get();
 
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
@@ -173,7 +167,6 @@ Window::~Window() {
         emscripten_set_mouseup_callback(target, nullptr, EM_FALSE, nullptr);
         emscripten_set_mousemove_callback(target, nullptr, EM_FALSE, nullptr);
     }
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, nullptr);
@@ -184,7 +177,6 @@ Window::~Window() {
 std::string Window::videoDriver() const { return "webgl2"; }
 
 void Window::RefreshSize() {
-    gSizeChanged = false;
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     gCssWidth = cssWidth > 0 ? cssWidth : 1;
@@ -196,7 +188,8 @@ void Window::RefreshSize() {
     const int width = std::max(1, int(std::lround(gCssWidth * scale)));
     const int height = std::max(1, int(std::lround(gCssHeight * scale)));
     gPixelsPerCss = double(width) / gCssWidth;
-    if (width != drawableWidth_ || height != drawableHeight_) emscripten_set_canvas_element_size(kCanvas, width, height);
+    if (width == drawableWidth_ && height == drawableHeight_) return;
+    emscripten_set_canvas_element_size(kCanvas, width, height);
     windowWidth_ = int(std::lround(gCssWidth));
     windowHeight_ = int(std::lround(gCssHeight));
     drawableWidth_ = width;
@@ -213,7 +206,7 @@ void Window::SetForeground(bool foreground) {
 }
 
 bool Window::PumpEvents() {
-    if (gSizeChanged) RefreshSize();
+    RefreshSize();
     SetForeground(gVisible);
     textInput_ = Input::textInputActive();
     return true;

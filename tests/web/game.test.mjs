@@ -162,6 +162,36 @@ describe("playing in the page", () => {
     await context.close();
   });
 
+  test("turning the phone resizes the game's screen, and a mouse picks as a finger does", async () => {
+    const context = await newContext(browser, server, phone);
+    const game = await Game.open(context);
+    await toLevelSelect(game);
+    await game.send({ cmd: "set_pref", key: "PibbleGame_NewHandStr", string: "[]" });
+    await game.send({ cmd: "click", path: kPlay });
+    await game.until((s) => s.gameState === 1 && s.board.residue > 0, 5);
+    const canvasSize = () => game.page.evaluate(() => [document.getElementById("canvas").width,
+                                                      document.getElementById("canvas").height]);
+    const inside = (state, [w, h]) => state.board.residueItems.every((i) => i.x >= 0 && i.x <= w && i.y >= 0 && i.y <= h);
+
+    await game.page.setViewportSize({ width: 844, height: 390 });
+    await game.tick(1);
+    assert.deepEqual(await canvasSize(), [844, 390]);
+    assert.ok(inside(await game.state(), [844, 390]), "the heap is framed in the turned screen");
+    await game.screenshot("level-turned-844x390");
+
+    await game.page.setViewportSize({ width: 390, height: 844 });
+    await game.tick(2);
+    assert.deepEqual(await canvasSize(), [390, 844]);
+    const state = await game.state();
+    assert.ok(inside(state, [390, 844]));
+    const item = state.board.residueItems.find((i) => i.top);
+    await game.page.mouse.click(item.x, 844 - item.y);
+    await game.tick(1);
+    assert.deepEqual((await game.state()).level.tray, [item.kind]);
+    assert.deepEqual(game.errors, []);
+    await context.close();
+  });
+
   test("sound waits for the first touch, and a hidden tab stops the game and its sound", async () => {
     const context = await newContext(browser, server, phone);
     const game = await Game.open(context, "seed=7");

@@ -67,7 +67,10 @@ export class Game {
   static async open(context, query = "drive&seed=7") {
     const page = await context.newPage();
     const game = new Game(page);
-    page.on("console", (m) => { if (m.type() === "error") game.errors.push(m.text()); });
+    // The browser's errors, and the game's own log lines at error level (they come as warnings).
+    page.on("console", (m) => {
+      if (m.type() === "error" || / \[error\] /.test(m.text())) game.errors.push(m.text());
+    });
     page.on("pageerror", (e) => game.errors.push(String(e)));
     await page.goto(`${context.heapUrl}/?${query}`);
     await page.waitForFunction(() => window.heaptrio);
