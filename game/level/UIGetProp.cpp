@@ -6,7 +6,7 @@
 #include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
 #include "game/data/ValueData.h"
-#include "game/flow/GameMain.h"
+#include "game/road/LevelRoad.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tween.h"
@@ -55,7 +55,7 @@ void UIGetProp::Init() {
     QuitCG = GroupOn(Btn_Close);
     GoldGet = GroupOn(Btn_Gold);
     if (eng::Text* price = Text_GetProp.Get()) price->text = std::to_string(GetAddNum);
-    GameMain::AddGamePauseUI(this);
+    LevelRoad::AddGamePauseUI(this);
     mPropType = RewardType::empty;
     eng::Ref<UIGetProp> self = ref<UIGetProp>();
     auto bind = [&self](const eng::Ref<eng::Button>& button, void (UIGetProp::*handler)()) {
@@ -98,6 +98,15 @@ void UIGetProp::Offer(RewardType type, const eng::AssetRef<eng::Sprite>& picture
         if (eng::Text* tip = Text_Tip.Get()) tip->text = language->GetText(tipCode);
     }
     if (eng::Text* amount = Text_AddNum.Get()) amount->text = std::to_string(num);
+}
+
+UIGetProp* UIGetProp::OfferOne(RewardType kind) {
+    UIGetProp* offer = Qel::UIManager::Instance().PopupOpenCanvas<UIGetProp>({}, nullptr);
+    if (!offer) return nullptr;
+    if (kind == RewardType::propTime) offer->OpenTime(1);
+    else if (kind == RewardType::propRepeal) offer->OpenReset(1);
+    else if (kind == RewardType::propExplode) offer->OpenExplode(1);
+    return offer;
 }
 
 void UIGetProp::OpenTime(int _num) { Offer(RewardType::propTime, Sprite_Time, kTimeTipCode, _num); }

@@ -5,24 +5,17 @@
 #include "framework/FrameworkModule.h"
 #include "framework/UIManager.h"
 #include "game/data/ValueData.h"
-#include "game/rewards/LevelRoad.h"
 #include "game/rewards/RewardsModule.h"
 #include "game/screens/ScreensModule.h"
 #include "platform/app/AppServices.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/tween/TweenSystem.h"
+#include "platform/systems/StandardSystems.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
 #include "services/AdmonManager.h"
 #include "tests/unit/TestResources.h"
 
@@ -75,15 +68,8 @@ void RewardsFixture::Build(eng::AdsSettings ads, const std::vector<std::pair<std
     RegisterRewardComponents();
 
     world_ = std::make_unique<eng::World>();
-    world_->AddSystem<eng::InputSystem>();
-    world_->AddSystem<eng::TweenSystem>();
-    world_->AddSystem<eng::EventSystem>();
-    auto* render = world_->AddSystem<eng::RenderSystem>(std::make_unique<eng::NullRenderDevice>());
-    world_->AddSystem<eng::UiRenderer>(&render->ui());
-    world_->AddSystem<eng::AudioSystem>(eng::AudioOutput::Silent);
+    eng::AddStandardSystems(*world_, eng::kAllSystems & ~eng::kPhysicsSystem);
 
-    LevelRoad::NextLevel = [this] { road.push_back("next"); };
-    LevelRoad::ResetGameLevel = [this] { road.push_back("reset"); };
     AdmonManager::Instance()->Init();
     Step(0.1f);  // initialisation and the first loads complete
 }
@@ -94,7 +80,6 @@ void RewardsFixture::TearDown() {
     world_.reset();
     eng::AdsSdk::Install(nullptr);
     sdk_.reset();
-    LevelRoad::UseGameFlow();
     ValueData::ResetForTests();
     eng::Prefs::Install(nullptr);
     eng::Input::Reset();

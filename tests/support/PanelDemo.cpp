@@ -1,11 +1,12 @@
-#include "framework/PanelDemo.h"
+#include "tests/support/PanelDemo.h"
 
 
-#include "framework/DemoPopup.h"
+#include "tests/support/DemoPopup.h"
 #include "framework/FrameworkModule.h"
 #include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
 #include "framework/UITip.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -17,14 +18,13 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Window.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
+#include "platform/systems/StandardSystems.h"
 
 namespace Qel {
 
 
 DemoPopup* BuildPanelDemo(eng::World& world) {
+    eng::ComponentRegistry::Register<DemoPopup>("DemoPopup");
     eng::BuildRenderDemo(world);
     LanguageManager::Instance();
     DemoPopup* popup = UIManager::Instance().OpenCanvas<DemoPopup>();
@@ -43,10 +43,10 @@ bool RenderPanelDemoPicture(const std::string& path, int width, int height, Syst
         eng::World world;
         eng::RegisterRenderModule();
         RegisterFrameworkComponents();
-        world.AddSystem<eng::EventSystem>();
-        world.AddSystem<eng::TweenSystem>();
-        eng::RenderSystem* render = world.AddSystem<eng::RenderSystem>(std::move(device));
-        world.AddSystem<eng::UiRenderer>(&render->ui());
+        eng::RenderSystem* render =
+            eng::AddStandardSystems(world, eng::kTweenSystem | eng::kUiEventSystem | eng::kRenderSystem | eng::kUiRenderSystem,
+                                    {std::move(device)})
+                .render;
 
         DemoPopup* popup = BuildPanelDemo(world);
         if (!popup) {
