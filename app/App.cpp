@@ -9,7 +9,7 @@
 #include "app/Session.h"
 #include "app/UiDriveCommands.h"
 #include "platform/app/AppServices.h"
-#include "platform/app/MainLoop.h"
+#include "platform/loop/MainLoop.h"
 #include "platform/log/Log.h"
 #include "game/flow/GameScene.h"
 #include "game/screens/UITest.h"

@@ -1,4 +1,4 @@
-#include "platform/app/MainLoop.h"
+#include "platform/loop/MainLoop.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
