@@ -70,6 +70,20 @@ describe("the page", () => {
     await context.close();
   });
 
+  test("a second tab of the game says the game is open elsewhere, and starts once that one closes", async () => {
+    const context = await newContext(browser, server, phone);
+    const first = await Game.open(context);
+    const second = await context.newPage();
+    await second.goto(server.url + "/?drive");
+    await second.waitForFunction(() => document.getElementById("loading").classList.contains("failed"));
+    assert.match(await second.textContent("#status"), /already open in another tab/);
+    await first.page.close();
+    await second.reload();
+    await second.waitForFunction(() => window.heaptrio);
+    await second.evaluate(() => window.heaptrio.ready);
+    await context.close();
+  });
+
   test("a page that cannot run says so instead of loading", async () => {
     const context = await newContext(browser, server, phone);
     const page = await context.newPage();

@@ -124,10 +124,35 @@
     });
   }
 
+  // One tab of the game at a time: two would each keep their own copy of the store, and the one
+  // written last would undo the other's progress. The lock goes with the tab; a reloaded tab may
+  // find its old page's lock not yet let go, so it asks for a moment.
+  function holdTheStore() {
+    if (!navigator.locks) return Promise.resolve(true);
+    return new Promise(function(resolve) {
+      var tries = 0;
+      (function ask() {
+        navigator.locks.request("heaptrio-store", {ifAvailable: true}, function(lock) {
+          if (!lock) {
+            if (++tries < 10) setTimeout(ask, 150);
+            else resolve(false);
+            return;
+          }
+          resolve(true);
+          return new Promise(function() {});  // held while the page lives
+        });
+      })();
+    });
+  }
+
   async function start() {
     var lack = missing();
     if (lack) {
       fail("This browser cannot run Heap Trio: it has no " + lack + ". Try a current Chrome, Edge, Firefox or Safari.");
+      return;
+    }
+    if (!(await holdTheStore())) {
+      fail("Heap Trio is already open in another tab of this browser: play there, or close it and reload this page.");
       return;
     }
     var cache = await openCache();
