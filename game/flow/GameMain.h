@@ -97,7 +97,11 @@ public:
 
     // --- hooks ---
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
+
+    // Text code of the tip that progress cannot be saved (a full disk).
+    static constexpr int kCannotSaveTipCode = 30900;
 
     // Scene settings.
     eng::Ref<eng::MeshRenderer> BgPanelMaterial;  // the floor picture; its height is the floor plane
@@ -114,6 +118,8 @@ public:
     eng::Ref<UIBubble> iBubble;
 
 private:
+    // The player was told this run that progress cannot be saved; told once, not at every write.
+    bool toldCannotSave_ = false;
     // What ChangeBG painted last, and from which picture.
     std::weak_ptr<eng::Sprite> paintedBg_;
     std::weak_ptr<eng::Texture> paintedBgTexture_;

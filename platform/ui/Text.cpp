@@ -122,7 +122,9 @@ void Text::PopulateMesh(UiMesh& mesh) {
     inputs.x = r.x;
     inputs.y = r.y;
     inputs.color = color;
+    // The outline and shadow fade with the text, as the graphic's own alpha says.
     inputs.effectColor = effectColor;
+    inputs.effectColor.a *= color.a;
     inputs.effectDistance = effectDistance;
     inputs.outline = outline;
     inputs.shadow = shadow;

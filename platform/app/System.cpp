@@ -1,4 +1,4 @@
-#include "platform/app/UrlOpener_internal.h"
+#include "platform/app/System_internal.h"
 
 #include <SDL.h>
 
@@ -9,6 +9,10 @@ bool OpenUrlOnSystem(const std::string& url, std::string& error) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     error = SDL_GetError();
     return false;
+}
+
+bool ShowErrorBoxOnSystem(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }
 
 }  // namespace eng
