@@ -133,6 +133,13 @@ void GameMain::LaunchGame() {
     SelectedGame();
 }
 
+void GameMain::PrepareLevelScreen() {
+    Qel::UIManager& ui = Qel::UIManager::Instance();
+    ui.PrepareCanvas(Qel::UIManager::PanelName<UIGameMain>(), UIGameMain::kCounterGlyphs);
+    // A new player's first level is the guided one.
+    if (Qel::QelData::CheckGuideComplete(1)) ui.PrepareCanvas("Guide_ClickItem", "");
+}
+
 void GameMain::SelectedGame() {
     ShowGoldCounter(uITitle.Get(), true);
     Qel::UIManager::Instance().OpenCanvas<UISelectedLevel>();

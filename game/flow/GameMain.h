@@ -45,6 +45,10 @@ public:
     void LoadGame();
     // Opens the balloon panel and goes to the level select.
     void LaunchGame() override;
+    // Made at the first level, the level screen and its new glyphs took most of that level's
+    // first frames: the loading bar makes it ahead and draws its texts' glyphs in the current
+    // language (the counters' too), and the guide's for a new player.
+    void PrepareLevelScreen() override;
     // The level select, with no level running.
     void SelectedGame() override;
     // Builds the selected level on the board and lets it run.

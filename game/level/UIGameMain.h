@@ -39,6 +39,9 @@ public:
     static constexpr float kBlinkFrom = 20.0f;  // seconds left from which the time blinks
     static constexpr float kTimePropSeconds = 60.0f;
     static constexpr int kPointsPerMerge = 10;
+    // Every character the screen's counters are written with ("LEVEL 7", "SCORE:120", "X3",
+    // "09:59"), drawn into the glyph atlas ahead by the loading bar.
+    static constexpr const char* kCounterGlyphs = "LEVEL SCORE:X0123456789";
 
     // --- panel life ---
     // Creation: "X1", the reward table, the tray, the five buttons.
