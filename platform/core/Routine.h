@@ -7,8 +7,8 @@
 #if __has_include(<coroutine>)
 #include <coroutine>
 #else
-// The browser build's standard library (libc++ 13) still names coroutines as in their technical
-// specification; the compiler finds the C++20 names.
+// The browser build's standard library (libc++ 13) still keeps coroutines under std::experimental;
+// the compiler finds them by their C++20 names.
 #include <experimental/coroutine>
 namespace std {
 using std::experimental::coroutine_handle;
