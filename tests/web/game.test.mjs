@@ -100,6 +100,7 @@ describe("playing in the page", () => {
     const context = await newContext(browser, server, phone);
     const game = await Game.open(context);
     await toLevelSelect(game);
+    await game.send({ cmd: "set_pref", key: "PibbleGame_gold", float: 1234 });  // coins from a test panel
     await game.send({ cmd: "click", path: kPlay });
     const level = await game.until((s) => s.gameState === 1 && s.board.live === 9, 5);
     assert.equal(level.board.live, 9, "the guided level is three kinds, three each");
@@ -109,7 +110,8 @@ describe("playing in the page", () => {
     const won = await winGuidedLevel(game);
     await game.screenshot("guided-level-won-390x844");
     const coins = won.stored.PibbleGame_gold;
-    assert.ok(coins > 0, "the win pays");
+    assert.ok(coins >= 1234, "coins are kept through the level");
+    assert.equal(won.stored.PibbleGame_CurrentGameCount, 1, "the won level is counted");
     assert.equal((await game.send({ cmd: "get_pref", key: "PibbleGame_NewHandStr" })).string, "[]");
     assert.equal(await game.page.evaluate(() => window.heaptrio.saved()), true);
 
@@ -117,6 +119,8 @@ describe("playing in the page", () => {
     await game.page.evaluate(() => window.heaptrio.ready);
     const reloaded = await toLevelSelect(game);
     assert.equal(reloaded.stored.PibbleGame_gold, coins);
+    assert.equal(reloaded.stored.PibbleGame_CurrentGameCount, 1);
+    assert.equal(reloaded.stored.PibbleGame_MaxScore, won.stored.PibbleGame_MaxScore);
     assert.equal(reloaded.stored.PibbleGame_NewHandStr ?? "[]", "[]");
 
     // The next level, and the tab closed in the middle of it.
