@@ -123,12 +123,16 @@ UISelected_LevelItem* UISelectedLevel::CreateItem(int _level, eng::Transform& tr
         return nullptr;
     }
     card->OnInit(_level, unlock, this);
+    card->PlaceLock(tran, 0.0f);
     return card;
 }
 
 void UISelectedLevel::UpdateArrows() {
-    // Level 1 has nothing to its left.
-    if (eng::Button* left = Btn_LeftLevel.Get()) left->gameObject()->SetActive(ValueData::CurrentSelectedLevel() > 1);
+    // Level 1 has nothing to its left; the locked level after the last reached, nothing to its right.
+    const int selected = ValueData::CurrentSelectedLevel();
+    if (eng::Button* left = Btn_LeftLevel.Get()) left->gameObject()->SetActive(selected > 1);
+    if (eng::Button* right = Btn_RightLevel.Get())
+        right->gameObject()->SetActive(selected < ValueData::CurrentMaxLevel() + 1);
 }
 
 void UISelectedLevel::UpdatePoints(int num) {

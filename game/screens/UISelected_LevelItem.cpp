@@ -1,5 +1,6 @@
 #include "game/screens/UISelected_LevelItem.h"
 
+#include <cmath>
 #include <string>
 
 #include "framework/AudioExtend.h"
@@ -25,12 +26,15 @@ void UISelected_LevelItem::Reflect(eng::Reflector& r) {
     r.Ref("Img_Theme", &UISelected_LevelItem::Img_Theme);
     r.Ref("Unlock", &UISelected_LevelItem::Unlock);
     r.Ref("NotUnlock", &UISelected_LevelItem::NotUnlock);
+    r.Ref("Img_Lock", &UISelected_LevelItem::Img_Lock);
+    r.Ref("Text_Lock", &UISelected_LevelItem::Text_Lock);
     r.Ref("Btn_Theme", &UISelected_LevelItem::Btn_Theme);
     r.Ref("Tran_Dropdown", &UISelected_LevelItem::Tran_Dropdown);
     r.Ref("Model2DPos", &UISelected_LevelItem::Model2DPos);
 }
 
 void UISelected_LevelItem::Awake() {
+    if (const eng::Transform* lock = Img_Lock.Get()) lockHome_ = lock->localPosition();
     if (eng::Button* button = Btn_Theme.Get()) {
         eng::Ref<UISelected_LevelItem> self = ref<UISelected_LevelItem>();
         Qel::AudioExtend::AddButtonEvent(button, [self] {
@@ -85,8 +89,28 @@ eng::Routine UISelected_LevelItem::DropDownModel(std::vector<eng::Ref<eng::Scene
     }
 }
 
+void UISelected_LevelItem::PlaceLock(const eng::Transform& carrier, float seconds) {
+    eng::Transform* lock = Img_Lock.Get();
+    if (!lock) return;
+    const float side = carrier.localPosition().x;
+    const bool aside = std::abs(side) > 1.0f;
+    const eng::Vec3 place =
+        aside ? eng::Vec3{side > 0.0f ? -kSideLockX : kSideLockX, kSideLockY, lockHome_.z} : lockHome_;
+    const float scale = aside ? kSideLockScale : 1.0f;
+    if (eng::SceneObject* hint = Text_Lock.Get()) hint->SetActive(!aside);
+    eng::Tween::KillTarget(*lock);
+    if (seconds <= 0.0f) {
+        lock->SetLocalPosition(place);
+        lock->SetLocalScale(eng::Vec3{scale});
+        return;
+    }
+    eng::Tween::LocalMove(*lock, place, seconds);
+    eng::Tween::Scale(*lock, eng::Vec3{scale}, seconds);
+}
+
 void UISelected_LevelItem::MovePos(eng::Transform& Tran, bool bo, std::function<void()> act) {
     transform().SetParent(&Tran, true);
+    PlaceLock(Tran, kMoveSeconds);
     // The side carriers are smaller: the card grows or shrinks to its carrier on the way.
     eng::Tween::Scale(transform(), eng::Vec3{1.0f}, kMoveSeconds);
     eng::Ref<UISelected_LevelItem> self = ref<UISelected_LevelItem>();

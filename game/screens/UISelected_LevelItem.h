@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -49,6 +50,10 @@ public:
     // Becomes a child of `Tran` (world pose kept) and glides there over kMoveSeconds. Then:
     // `bo` starts the models, otherwise the model set goes back to the owner's pool; then `act`.
     void MovePos(eng::Transform& Tran, bool bo, std::function<void()> act);
+    // Places the lock for the carrier the card stands in (or moves to, over `seconds`): centred
+    // with its hint on the middle card; on a side card, of which the screen shows only the inner
+    // edge, the padlock moves into that strip under the carousel's arrow and the hint hides.
+    void PlaceLock(const eng::Transform& carrier, float seconds);
     // Off the carousel: returns the model set, stops the drop, destroys the card.
     void DestortGo();
 
@@ -63,6 +68,8 @@ public:
     eng::Ref<eng::Image> Img_Theme;
     eng::Ref<eng::SceneObject> Unlock;     // the lock cover: shown while the level is not reached
     eng::Ref<eng::SceneObject> NotUnlock;  // the playable face
+    eng::Ref<eng::Transform> Img_Lock;     // the padlock on the lock cover
+    eng::Ref<eng::SceneObject> Text_Lock;  // the hint under it ("beat the level before")
     eng::Ref<eng::Button> Btn_Theme;
     eng::Ref<eng::Transform> Tran_Dropdown;      // parent of the card's models
     std::vector<eng::Ref<eng::Transform>> Model2DPos;  // spawn points of the models
@@ -74,9 +81,15 @@ public:
 
     static constexpr float kMoveSeconds = 0.3f;
     static constexpr float kDropStepSeconds = 0.3f;
+    // The padlock on a side card, in card units (the side carriers scale cards by 0.72): the
+    // middle of the strip the screen shows, below the arrow over the card's middle.
+    static constexpr float kSideLockX = 165.0f;  // towards the carousel's middle
+    static constexpr float kSideLockY = -265.0f;
+    static constexpr float kSideLockScale = 0.9f;
 
 private:
     eng::Ref<EventManager> hub_;  // the hub listened to, for leaving it
+    eng::Vec3 lockHome_{0.0f};    // the padlock's place on the middle card (the template's)
 };
 
 }  // namespace GameMain::Runtime
