@@ -5,7 +5,7 @@
 
 #include "framework/MonoExtension.h"
 #include "game/board/InitialObjectItem.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"
 #include "game/level/UIGameMain.h"
