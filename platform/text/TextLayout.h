@@ -59,6 +59,8 @@ public:
     // the last line's descender.
     float width() const { return width_; }
     float height() const { return height_; }
+    // Whether a word wider than the wrap width had to break inside itself (no text fits such a box).
+    bool brokeInsideWord() const { return brokeInsideWord_; }
     // The line's text as UTF-8 (tests and logs).
     std::string LineText(size_t line) const;
 
@@ -69,6 +71,7 @@ private:
     std::vector<TextLine> lines_;
     std::vector<GlyphQuad> quads_;
     float width_ = 0, height_ = 0;
+    bool brokeInsideWord_ = false;
     // Working lists of a run, per code point, kept for the next rebuild.
     std::vector<float> advance_;
     std::vector<const GlyphInfo*> glyph_;

@@ -3,11 +3,13 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 
 namespace eng {
 namespace {
 void Rebuild(Transform& t) {
     SceneObject* obj = t.gameObject();
+    if (SafeArea* s = obj->GetComponent<SafeArea>(); s && s->enabled()) s->Fit();
     if (ContentSizeFitter* f = obj->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Fit();
     if (RectTransform* rt = obj->GetComponent<RectTransform>()) rt->ApplyLayout();
     for (int i = 0; i < t.childCount(); ++i) Rebuild(*t.GetChild(i));

@@ -1,5 +1,8 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Texture.h"
@@ -42,6 +45,8 @@ void Text::Reflect(Reflector& r) {
     r.Field("shadow", &Text::shadow);
     r.Field("effectColor", &Text::effectColor);
     r.Field("effectDistance", &Text::effectDistance);
+    r.Field("resizeTextForBestFit", &Text::resizeTextForBestFit);
+    r.Field("resizeTextMinSize", &Text::resizeTextMinSize);
 }
 
 void Text::SetFont(std::shared_ptr<Font> f) {
@@ -94,6 +99,41 @@ TextSettings Text::Settings(float pixelsPerUnit) const {
     return s;
 }
 
+Text::Fit Text::FitIn(Font& f, const TextSettings& settings) const {
+    // Half a unit of slack: sizes are floats, and a text measured to the box's exact width fits.
+    constexpr float kSlack = 0.5f;
+    auto fitsAt = [&](float size) {
+        TextSettings s = settings;
+        s.fontSize = size;
+        const TextLayout layout = TextLayout::Measure(f, text, s);
+        return layout.width() <= settings.boxWidth + kSlack && layout.height() <= settings.boxHeight + kSlack &&
+               !layout.brokeInsideWord();
+    };
+    const float design = settings.fontSize;
+    if (text.empty() || fitsAt(design)) return {design, true};
+    const float smallest = std::clamp(resizeTextMinSize, 1.0f, design);
+    if (!resizeTextForBestFit) return {design, false};
+    if (!fitsAt(smallest)) return {smallest, false};
+    // Whole units between the smallest size that fits and the design size that does not.
+    float lo = smallest, hi = design;
+    while (hi - lo > 1.0f) {
+        const float mid = std::floor((lo + hi) * 0.5f);
+        if (mid <= lo) break;
+        (fitsAt(mid) ? lo : hi) = mid;
+    }
+    return {lo, true};
+}
+
+float Text::drawnFontSize() const {
+    auto f = font();
+    return f ? FitIn(*f, Settings(1)).fontSize : fontSize;
+}
+
+bool Text::fits() const {
+    auto f = font();
+    return !f || FitIn(*f, Settings(1)).fits;
+}
+
 float Text::preferredWidth() const {
     auto f = font();
     if (!f) return 0;
@@ -126,12 +166,20 @@ void Text::PopulateMesh(UiMesh& mesh) {
     inputs.effectDistance = effectDistance;
     inputs.outline = outline;
     inputs.shadow = shadow;
+    inputs.bestFit = resizeTextForBestFit;
+    inputs.minSize = resizeTextMinSize;
     if (meshBuilds_ == 0 || inputs != builtInputs_ || text != builtText_) Rebuild(*f, inputs);
     mesh.Append(mesh_);
 }
 
 void Text::Rebuild(Font& f, const MeshInputs& inputs) {
-    layout_.Rebuild(f, text, inputs.settings);
+    TextSettings settings = inputs.settings;
+    if (inputs.bestFit) {
+        // The outline shrinks with the text, so a small label keeps its letters open.
+        settings.fontSize = FitIn(f, settings).fontSize;
+        settings.outlineWidth *= settings.fontSize / std::max(1.0f, inputs.settings.fontSize);
+    }
+    layout_.Rebuild(f, text, settings);
     mesh_.Clear();
     auto emit = [&](Vec2 offset, Color col, bool outlines) {
         for (const GlyphQuad& q : layout_.quads()) {

@@ -1,7 +1,8 @@
 #pragma once
 // A text element: UTF-8 text laid out with the shared font chain in the element's rectangle,
 // with size, colour (alpha included), alignment, wrapping, line spacing and an outline or a
-// drop shadow for legibility on colour.
+// drop shadow for legibility on colour. With best fit on, it is drawn at the largest size from
+// `resizeTextMinSize` up to `fontSize` at which it fits its rectangle (wrapped, where it wraps).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,11 +32,20 @@ public:
     bool shadow = false;      // a copy offset by (effectDistance, -effectDistance)
     Color effectColor{0, 0, 0, 0.5f};
     float effectDistance = 4;
+    // Shrinks to fit the rectangle, down to resizeTextMinSize units at most (Unity's best fit,
+    // with `fontSize` as the largest size).
+    bool resizeTextForBestFit = false;
+    float resizeTextMinSize = 10;
 
     // --- measuring ---
     // Size the text needs: its natural width and, wrapped at the current width, its height.
     float preferredWidth() const;
     float preferredHeight() const;
+    // The size the text is drawn at: `fontSize`, or less with best fit.
+    float drawnFontSize() const;
+    // Whether the text at its drawn size stays inside its rectangle (every line as wide as it at
+    // most, all lines as high as it at most) without breaking a word inside itself.
+    bool fits() const;
     // The layout of the last mesh build (caret placement reads it).
     const TextLayout& lastLayout() const { return layout_; }
     // Times the text was laid out and meshed. A text whose string, font, style, colours and
@@ -61,10 +71,19 @@ private:
         Color color, effectColor;
         float effectDistance = 0;
         bool outline = false, shadow = false;
+        bool bestFit = false;
+        float minSize = 0;
         friend bool operator==(const MeshInputs&, const MeshInputs&) = default;
     };
 
     TextSettings Settings(float pixelsPerUnit) const;
+    // The drawn size for these settings (their fontSize is the design size) and whether the
+    // text fits at it.
+    struct Fit {
+        float fontSize;
+        bool fits;
+    };
+    Fit FitIn(Font& font, const TextSettings& settings) const;
     void Rebuild(Font& font, const MeshInputs& inputs);
 
     TextLayout layout_;

@@ -11,6 +11,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -29,6 +30,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<InputField>("InputField");
     ComponentRegistry::Register<RectMask>("RectMask");
     ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
+    ComponentRegistry::Register<SafeArea>("SafeArea");
 }
 
 }  // namespace eng

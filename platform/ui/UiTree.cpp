@@ -4,6 +4,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiTree_internal.h"
 
 namespace eng::ui_internal {
@@ -36,6 +37,7 @@ void Layout(Transform& t, Canvas& root) {
     if (!obj->activeInHierarchy()) return;
     if (Canvas* c = obj->GetComponent<Canvas>(); c && c != &root && c->isRootCanvas()) return;
     if (RectTransform* rt = obj->GetComponent<RectTransform>()) {
+        if (SafeArea* s = obj->GetComponent<SafeArea>(); s && s->isActiveAndEnabled()) s->Fit();
         if (ContentSizeFitter* f = obj->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->Fit();
         rt->ApplyLayout();
     }
