@@ -165,6 +165,14 @@ void Session::Step(int64_t frames, float delta) {
     }
 }
 
+void Session::Resize(int width, int height) {
+    if (window_) {
+        window_->SetSize(width, height);
+    } else {
+        eng::Screen::SetSize(width, height);
+    }
+}
+
 bool Session::QuitRequested() const { return eng::AppServices::QuitRequested(); }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "platform/ui/UiModule.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -31,6 +32,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<RectMask>("RectMask");
     ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
     ComponentRegistry::Register<SafeArea>("SafeArea");
+    ComponentRegistry::Register<AspectRatioFitter>("AspectRatioFitter");
 }
 
 }  // namespace eng

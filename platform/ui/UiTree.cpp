@@ -1,5 +1,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask.h"
@@ -38,6 +39,7 @@ void Layout(Transform& t, Canvas& root) {
     if (Canvas* c = obj->GetComponent<Canvas>(); c && c != &root && c->isRootCanvas()) return;
     if (RectTransform* rt = obj->GetComponent<RectTransform>()) {
         if (SafeArea* s = obj->GetComponent<SafeArea>(); s && s->isActiveAndEnabled()) s->Fit();
+        if (AspectRatioFitter* a = obj->GetComponent<AspectRatioFitter>(); a && a->isActiveAndEnabled()) a->Fit();
         if (ContentSizeFitter* f = obj->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->Fit();
         rt->ApplyLayout();
     }
