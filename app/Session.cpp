@@ -157,12 +157,15 @@ void Session::Frame() {
     if (window_) window_->Present();
 }
 
-void Session::Step(int64_t frames, float delta) {
+void Session::Step(int64_t frames, float delta, Draw draw) {
+    const bool drawing = render_ && render_->drawing();
     for (int64_t i = 0; i < frames && !QuitRequested(); ++i) {
         if (window_ && !window_->PumpEvents()) eng::AppServices::Quit();
+        if (render_) render_->SetDrawing(drawing && (draw == Draw::EveryFrame || i == frames - 1));
         world_->Step(delta);
         if (window_) window_->Present();
     }
+    if (render_) render_->SetDrawing(drawing);
 }
 
 void Session::Resize(int width, int height) {

@@ -30,8 +30,11 @@ public:
     // Runs one frame: a fixed 1/60 s in fast mode, else the real time since the last frame,
     // sleeping to keep the target frame rate.
     void Frame();
-    // Runs `frames` frames of exactly `delta` seconds (drive mode).
-    void Step(int64_t frames, float delta);
+    // Runs `frames` frames of exactly `delta` seconds (drive mode). LastFrame draws only the
+    // last of them: a driven run looks at the state a tick leads to, and software GL would spend
+    // most of the run drawing frames nobody sees.
+    enum class Draw { EveryFrame, LastFrame };
+    void Step(int64_t frames, float delta, Draw draw = Draw::EveryFrame);
 
     bool QuitRequested() const;
     // Gives the game a new screen size in pixels, as a window resized or a phone turned would:

@@ -136,6 +136,15 @@ json Ui(Session&, const json& command) {
     return {{"elements", std::move(elements)}, {"screen", ScreenSize()}};
 }
 
+// {"cmd":"type","text":"abc","enter":true}: typed text (and Return) for the field being edited; one frame runs.
+json Type(Session& session, const json& command) {
+    const std::string text = DriveProtocol::StringField(command, "text");
+    eng::Input::InjectText(text);
+    if (command.value("enter", false)) eng::Input::InjectKey(eng::Key::Return);
+    session.Step(1, Session::kFixedFrame);
+    return {{"text", text}};
+}
+
 // {"cmd":"resize","w":1600,"h":900}: the window resized or the phone turned; one frame runs.
 json Resize(Session& session, const json& command) {
     const int w = DriveProtocol::IntField(command, "w"), h = DriveProtocol::IntField(command, "h");
@@ -182,6 +191,7 @@ void RegisterUiCommands(DriveProtocol& drive, Session& session) {
     drive.Register("click", [&session](const json& c) { return Click(session, c); });
     drive.Register("ui", [&session](const json& c) { return Ui(session, c); });
     drive.Register("screenshot", [&session](const json& c) { return Screenshot(session, c); });
+    drive.Register("type", [&session](const json& c) { return Type(session, c); });
     drive.Register("resize", [&session](const json& c) { return Resize(session, c); });
     drive.Register("safe_area", [&session](const json& c) { return SafeArea(session, c); });
 }

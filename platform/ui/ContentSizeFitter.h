@@ -1,6 +1,7 @@
 #pragma once
 // Sizes its element to the preferred size of the Text (or the native size of the Image) on the
-// same object, per axis. The layout pass runs it every frame; LayoutRebuilder runs it at once.
+// same object, or with neither to the extent of its children (a holder of laid-out elements),
+// per axis. The layout pass runs it every frame; LayoutRebuilder runs it at once.
 #include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
 

@@ -13,6 +13,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -33,6 +34,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
     ComponentRegistry::Register<SafeArea>("SafeArea");
     ComponentRegistry::Register<AspectRatioFitter>("AspectRatioFitter");
+    ComponentRegistry::Register<ScrollRect>("ScrollRect");
 }
 
 }  // namespace eng
