@@ -135,11 +135,17 @@ json DescribeGame(Session&) {
 
     UIGameMain* screen = eng::Scene::FindObjectOfType<UIGameMain>();
     if (screen && screen->isOpen) {
-        json tray = json::array();
+        json tray = json::array(), trayPoints = json::array();
+        eng::Camera* camera = eng::Camera::main();
         if (screen->mFrame)
             for (const auto& item : screen->mFrame->Items())
-                if (item) tray.push_back(item->ModelName());
+                if (item) {
+                    tray.push_back(item->ModelName());
+                    const eng::Vec3 at = camera ? camera->WorldToScreenPoint(item->transform().position()) : eng::Vec3{0.0f};
+                    trayPoints.push_back({at.x, at.y});
+                }
         game["level"] = {{"tray", tray},
+                         {"trayPoints", trayPoints},
                          {"countdown", screen->CountDown},
                          {"timeText", screen->Text_Time ? screen->Text_Time->text : ""},
                          {"score", screen->TempScore},

@@ -39,6 +39,9 @@ public:
     static constexpr float kBlinkFrom = 20.0f;  // seconds left from which the time blinks
     static constexpr float kTimePropSeconds = 60.0f;
     static constexpr int kPointsPerMerge = 10;
+    // Text codes of the level chip ("LEVEL {0}") and the score chip ("SCORE:{0}").
+    static constexpr const char* kLevelCode = "30180";
+    static constexpr const char* kScoreCode = "30181";
 
     // --- panel life ---
     // Creation: "X1", the reward table, the tray, the five buttons.
@@ -119,13 +122,17 @@ private:
     // countdown needs it every frame, the store changes a few times a level.
     int SelectedLevel();
     void SetBlink(bool on);
-    void ShowScore();
+    void ShowScore(long score);
+    // The level's number and `score` in the current language.
+    void ShowLevelAndScore(long score);
+    void ChangeLanguage() override;
     void FillRewardBar(float amount, float seconds);
 
     bool subscribed_ = false;
     int selectedLevel_ = 0;
     uint64_t selectedLevelRevision_ = 0;  // the store revision it was read at; 0: not read
     eng::TweenHandle scoreTween_;
+    std::string scorePattern_;  // the score chip's text, "SCORE:{0}", in the current language
     eng::TweenHandle scorePunch_, multiplePunch_;
 };
 

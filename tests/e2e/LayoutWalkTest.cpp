@@ -351,6 +351,65 @@ void WalkIn(const std::string& language, bool pictures) {
     EXPECT_EQ(game.Send({{"cmd", "quit"}})["ok"], true);
 }
 
+TEST(Resize, ALevelGoesOnThroughResizesToDesktopAndTallPhoneAndBackWithItsTrayInItsSlots) {
+    TempDir dir;
+    GameProcess game(dir.path(), {"--seed", "5"});
+    Walker w(game, "en", "");
+    w.Send({{"cmd", "set_pref"}, {"key", "PibbleGame_NewHandStr"}, {"string", "[]"}});
+    w.Tick(4);
+    ASSERT_TRUE(w.Click(std::string(kSelect) + "Btn_PlayNew"));
+    w.Tick(3);
+    // Two items of different kinds into the tray.
+    std::string first;
+    for (int picked = 0; picked < 2;) {
+        const json state = w.State();
+        for (const json& item : state["board"]["residueItems"]) {
+            if (item["top"] != true || item["kind"] == first) continue;
+            w.Send({{"cmd", "tap_item"}, {"index", item["index"]}});
+            first = item["kind"].get<std::string>();
+            ++picked;
+            break;
+        }
+        w.Tick(0.5);
+    }
+    w.Tick(1);
+    const json before = w.State();
+    ASSERT_EQ(before["level"]["tray"].size(), 2u) << before.dump();
+    for (auto [width, height] : {std::pair{1600, 900}, std::pair{540, 960}, std::pair{1080, 2340}, std::pair{540, 960}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const json resized = w.Send({{"cmd", "resize"}, {"w", width}, {"h", height}});
+        EXPECT_EQ(resized["w"], width);
+        w.Tick(0.5);
+        const json after = w.State();
+        EXPECT_EQ(after["gameState"], kUnderway) << "the level runs on";
+        EXPECT_EQ(after["level"]["tray"], before["level"]["tray"]);
+        EXPECT_EQ(after["board"]["residue"], before["board"]["residue"]);
+        EXPECT_LT(after["level"]["countdown"].get<float>(), before["level"]["countdown"].get<float>()) << "the clock goes on";
+        // Each item sits in its slot on the new screen, and the heap stays in reach.
+        for (size_t i = 0; i < after["level"]["trayPoints"].size(); ++i) {
+            const json slot = w.Send({{"cmd", "ui"}, {"path", std::string(kLevel) + "Tray/FrameItem" + std::to_string(i) + "/Plus"}});
+            ASSERT_EQ(slot["ok"], true) << slot.dump();
+            const Box b = BoxOf(slot["elements"][0]["rect"]);
+            const json& p = after["level"]["trayPoints"][i];
+            EXPECT_TRUE(p[0].get<float>() > b.x0 && p[0].get<float>() < b.x1 && p[1].get<float>() > b.y0 && p[1].get<float>() < b.y1)
+                << "tray item " << i << " at " << p << " outside its slot " << slot["elements"][0]["rect"];
+        }
+        int reachable = 0;
+        for (const json& item : after["board"]["residueItems"]) reachable += item["top"] == true && item["overUi"] == false;
+        EXPECT_GT(reachable, 3);
+    }
+    // Play goes on: a third item joins the tray.
+    const json third = w.State();
+    for (const json& item : third["board"]["residueItems"])
+        if (item["top"] == true) {
+            w.Send({{"cmd", "tap_item"}, {"index", item["index"]}});
+            break;
+        }
+    w.Tick(1);
+    const json last = w.State();
+    EXPECT_EQ(last["board"]["residue"].get<int>(), before["board"]["residue"].get<int>() - 1);
+}
+
 class LayoutWalk : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LayoutWalk, EveryScreenFitsEveryShape) { WalkIn(GetParam(), false); }

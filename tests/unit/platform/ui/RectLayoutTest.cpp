@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 
@@ -147,4 +148,48 @@ TEST(SafeArea, InsetsThatWouldLeaveNothingKeepAQuarterOfEachSide) {
     EXPECT_GE(safe.width, 540 / 4);
     EXPECT_GE(safe.x, 0);
     EXPECT_EQ(Screen::safeInsets().left, 0) << "a negative inset counts as none";
+}
+
+TEST(AspectRatioFitter, APictureCoversOrFitsInEveryScreenShapeWithoutStretching) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1600, 900}, std::pair{800, 800}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        UiFixture ui(w, h);
+        struct Mode {
+            AspectMode mode;
+            bool covers;
+        };
+        for (const Mode m : {Mode{AspectMode::EnvelopeParent, true}, Mode{AspectMode::FitInParent, false}}) {
+            RectTransform* picture = UiFixture::Element(ui.canvasObject->transform(), "Picture", {0, 0}, {1, 1},
+                                                        {0.5f, 0.5f}, {0, 0}, {0, 0});
+            auto* fitter = picture->gameObject()->AddComponent<AspectRatioFitter>();
+            fitter->aspectMode = m.mode;
+            fitter->aspectRatio = 0.5625f;
+            ui.Frame();
+            const Rect r = UiFixture::ScreenRect(*picture);
+            EXPECT_NEAR(r.width / r.height, 0.5625f, 1e-3f);
+            EXPECT_NEAR(r.center().x, w / 2.0f, 0.01f);
+            EXPECT_NEAR(r.center().y, h / 2.0f, 0.01f);
+            if (m.covers) {
+                EXPECT_TRUE(r.width >= w - 0.01f && r.height >= h - 0.01f) << "covers the screen";
+                EXPECT_TRUE(std::abs(r.width - w) < 0.01f || std::abs(r.height - h) < 0.01f) << "and no more";
+            } else {
+                EXPECT_TRUE(r.width <= w + 0.01f && r.height <= h + 0.01f) << "fits inside";
+                EXPECT_TRUE(std::abs(r.width - w) < 0.01f || std::abs(r.height - h) < 0.01f) << "touching two sides";
+            }
+            SceneObject::Destroy(picture->gameObject());
+            ui.world.FlushDestroyed();
+        }
+    }
+}
+
+TEST(ContentSizeFitter, AHolderWithoutATextTakesTheExtentOfItsChildren) {
+    UiFixture ui;
+    RectTransform* holder = UiFixture::Element(ui.canvasObject->transform(), "Holder", {0.5f, 1}, {0.5f, 1},
+                                               {0.5f, 1}, {0, 0}, {400, 10});
+    holder->gameObject()->AddComponent<ContentSizeFitter>();
+    UiFixture::Element(holder->transform(), "A", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {400, 300});
+    UiFixture::Element(holder->transform(), "B", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -300}, {400, 250});
+    LayoutRebuilder::ForceRebuildLayoutImmediate(holder);
+    EXPECT_FLOAT_EQ(holder->size().y, 550);
+    EXPECT_FLOAT_EQ(holder->size().x, 400) << "the unfitted axis keeps its size";
 }
