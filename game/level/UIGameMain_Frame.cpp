@@ -5,11 +5,11 @@
 
 #include "framework/MonoExtension.h"
 #include "game/board/InitialObjectItem.h"
-#include "hub/EventManager.h"
 #include "game/data/ValueData.h"
-#include "game/flow/GameMain.h"
 #include "game/level/UIGameMain.h"
 #include "game/level/UIGameMain_FrameItem.h"
+#include "game/road/LevelRoad.h"
+#include "hub/EventManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
@@ -78,8 +78,8 @@ void UIGameMain_Frame::ResetLevelData() { InitialModelItems.clear(); }
 
 bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
     if (!item) return false;
-    GameMain* game = GameMain::Instance();
-    if (!game || game->gameState.Var() != GameState::Underway) return false;
+    LevelRoad* road = LevelRoad::Instance();
+    if (!road || road->gameState.Var() != GameState::Underway) return false;
 
     if (InitialModelItems.empty()) {
         InitialModelItems.emplace_back(item);
@@ -103,20 +103,21 @@ bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
     if (sameNum <= 2 && Count() >= kMaxItems) {
         // The loss stands even if the row clears meanwhile: nothing cancels it.
         Qel::MonoExtension::Instance()->Delay(kFailDelay, [] {
-            if (GameMain* later = GameMain::Instance()) later->GameFail();
+            if (LevelRoad* road = LevelRoad::Instance()) road->GameFail();
         });
     }
 
-    Action merge;
+    FitToSlot(*item, Indexof(item));
+    item->PointUp(SlotPosition(Indexof(item)), nullptr);
     if (sameNum > 2) {
+        // The tray's own timed step, not the end of the item's flight: the rule does not move
+        // when the animation changes, and a stopped animation cannot lose the merge.
         eng::Ref<UIGameMain_Frame> self = this;
         eng::Ref<InitialObjectItem> picked = item;
-        merge = [self, picked] {
+        Qel::MonoExtension::Instance()->Delay(kMergeDelay, [self, picked] {
             if (UIGameMain_Frame* tray = self.Get()) tray->MergeCheck(picked);
-        };
+        });
     }
-    FitToSlot(*item, Indexof(item));
-    item->PointUp(SlotPosition(Indexof(item)), std::move(merge));
     // Replaces the new item's 0.3 s flight with the row's 0.2 s slide; its shrink and turn go on.
     BackMove(InitialModelItems.begin());
     return true;
