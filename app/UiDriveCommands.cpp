@@ -109,6 +109,8 @@ void Describe(eng::SceneObject* object, json& out) {
         if (auto* label = object->GetComponent<eng::Text>(); label && label->isActiveAndEnabled()) {
             item["fits"] = label->fits();
             item["fontSize"] = label->drawnFontSize();
+            const eng::Rect letters = label->drawnRect();
+            if (std::optional<eng::Rect> r = ScreenRect(object, &letters)) item["textRect"] = {r->x, r->y, r->width, r->height};
         }
         if (auto* selectable = object->GetComponent<eng::Selectable>()) {
             item["usable"] = selectable->IsInteractable();

@@ -102,26 +102,41 @@ TextSettings Text::Settings(float pixelsPerUnit) const {
 Text::Fit Text::FitIn(Font& f, const TextSettings& settings) const {
     // Half a unit of slack: sizes are floats, and a text measured to the box's exact width fits.
     constexpr float kSlack = 0.5f;
-    auto fitsAt = [&](float size) {
+    auto measure = [&](float size) {
         TextSettings s = settings;
         s.fontSize = size;
         const TextLayout layout = TextLayout::Measure(f, text, s);
-        return layout.width() <= settings.boxWidth + kSlack && layout.height() <= settings.boxHeight + kSlack &&
-               !layout.brokeInsideWord();
+        const bool inside = layout.width() <= settings.boxWidth + kSlack &&
+                            layout.height() <= settings.boxHeight + kSlack && !layout.brokeInsideWord();
+        return Fit{size, inside, {layout.width(), layout.height()}};
     };
     const float design = settings.fontSize;
-    if (text.empty() || fitsAt(design)) return {design, true};
-    const float smallest = std::clamp(resizeTextMinSize, 1.0f, design);
-    if (!resizeTextForBestFit) return {design, false};
-    if (!fitsAt(smallest)) return {smallest, false};
+    const Fit atDesign = measure(design);
+    if (text.empty() || atDesign.fits || !resizeTextForBestFit) return atDesign;
+    const Fit smallest = measure(std::clamp(resizeTextMinSize, 1.0f, design));
+    if (!smallest.fits) return smallest;
     // Whole units between the smallest size that fits and the design size that does not.
-    float lo = smallest, hi = design;
-    while (hi - lo > 1.0f) {
-        const float mid = std::floor((lo + hi) * 0.5f);
-        if (mid <= lo) break;
-        (fitsAt(mid) ? lo : hi) = mid;
+    Fit lo = smallest;
+    float hi = design;
+    while (hi - lo.fontSize > 1.0f) {
+        const float mid = std::floor((lo.fontSize + hi) * 0.5f);
+        if (mid <= lo.fontSize) break;
+        const Fit at = measure(mid);
+        if (at.fits) lo = at;
+        else hi = mid;
     }
-    return {lo, true};
+    return lo;
+}
+
+Rect Text::drawnRect() const {
+    auto f = font();
+    const Rect r = rectTransform()->rect();
+    if (!f || text.empty()) return {r.center().x, r.center().y, 0, 0};
+    const Vec2 extent = FitIn(*f, Settings(1)).extent;
+    const int a = static_cast<int>(alignment);
+    const float x = a % 3 == 0 ? r.xMin() : a % 3 == 1 ? r.center().x - extent.x * 0.5f : r.xMax() - extent.x;
+    const float y = a / 3 == 0 ? r.yMax() - extent.y : a / 3 == 1 ? r.center().y - extent.y * 0.5f : r.yMin();
+    return {x, y, extent.x, extent.y};
 }
 
 float Text::drawnFontSize() const {

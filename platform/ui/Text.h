@@ -46,6 +46,10 @@ public:
     // Whether the text at its drawn size stays inside its rectangle (every line as wide as it at
     // most, all lines as high as it at most) without breaking a word inside itself.
     bool fits() const;
+    // Where the letters lie at the drawn size, in the element's local rectangle space: the text's
+    // own extent placed by its alignment (the whole rectangle's width and height at most when it
+    // fits).
+    Rect drawnRect() const;
     // The layout of the last mesh build (caret placement reads it).
     const TextLayout& lastLayout() const { return layout_; }
     // Times the text was laid out and meshed. A text whose string, font, style, colours and
@@ -82,6 +86,7 @@ private:
     struct Fit {
         float fontSize;
         bool fits;
+        Vec2 extent;  // the text's width and height at that size
     };
     Fit FitIn(Font& font, const TextSettings& settings) const;
     void Rebuild(Font& font, const MeshInputs& inputs);

@@ -69,6 +69,13 @@ bool Under(const std::string& path, const std::string& ancestor) {
     return path.size() > ancestor.size() && path.compare(0, ancestor.size(), ancestor) == 0 && path[ancestor.size()] == '/';
 }
 
+// "UIManager/UISign_in/Mask/..." -> "UIManager/UISign_in": the panel an element belongs to.
+std::string PanelOf(const std::string& path) {
+    const size_t first = path.find('/');
+    const size_t second = first == std::string::npos ? std::string::npos : path.find('/', first + 1);
+    return path.substr(0, second);
+}
+
 class Walker {
 public:
     Walker(GameProcess& game, std::string language, std::string pictures)
@@ -135,14 +142,27 @@ private:
         ASSERT_EQ(ui["ok"], true) << where << ui.dump();
         const json& screen = ui["screen"];
         const Box safe = BoxOf(screen["safe"]);
-        std::vector<std::pair<std::string, Box>> pressable;
-        for (const json& e : ui["elements"]) {
+        struct Placed {
+            std::string path;
+            Box box;
+            size_t order;  // in draw order: a later element is drawn over an earlier one
+        };
+        std::vector<Placed> pressable, letters, controls;
+        for (size_t order = 0; order < ui["elements"].size(); ++order) {
+            const json& e = ui["elements"][order];
             const std::string path = e["path"].get<std::string>();
             if (e.contains("fits") && e["fits"] == false && !e.value("text", "").empty())
                 ADD_FAILURE() << where << "the text \"" << e.value("text", "") << "\" overflows " << path << " at size "
                               << e["fontSize"];
-            if (e.value("usable", false) != true || !e.contains("rect")) continue;
+            // The side cards of the level select peek out from behind the arrows; the middle one is read.
+            const bool peeking = path.find("/Carriers/Carry0/") != std::string::npos ||
+                                 path.find("/Carriers/Carry2/") != std::string::npos;
+            if (e.contains("textRect") && !e.value("text", "").empty() && !peeking)
+                letters.push_back({path, BoxOf(e["textRect"]), order});
+            if (!e.contains("usable") || !e.contains("rect")) continue;
             const Box box = BoxOf(e["rect"]);
+            controls.push_back({path, box, order});
+            if (e["usable"] != true) continue;
             if (box.x1 - box.x0 < 1 || box.y1 - box.y0 < 1) continue;
             const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
             const bool centreOnScreen = cx >= 0 && cy >= 0 && cx < screen["w"].get<float>() && cy < screen["h"].get<float>();
@@ -152,15 +172,22 @@ private:
             if (Under(path, "UIManager/BalloonPanel") && !balloonHere_) continue;
             if (!Inside(box, safe))
                 ADD_FAILURE() << where << path << " lies outside the screen's safe area: " << e["rect"] << " in " << screen["safe"];
-            pressable.emplace_back(path, box);
+            pressable.push_back({path, box, order});
         }
         for (size_t i = 0; i < pressable.size(); ++i)
             for (size_t j = i + 1; j < pressable.size(); ++j) {
-                const auto& [a, boxA] = pressable[i];
-                const auto& [b, boxB] = pressable[j];
-                if (Under(a, b) || Under(b, a)) continue;
-                if (Overlap(boxA, boxB)) ADD_FAILURE() << where << a << " and " << b << " overlap";
+                const Placed& a = pressable[i];
+                const Placed& b = pressable[j];
+                if (Under(a.path, b.path) || Under(b.path, a.path)) continue;
+                if (Overlap(a.box, b.box)) ADD_FAILURE() << where << a.path << " and " << b.path << " overlap";
             }
+        // A text may lie on its own button or over one, but no button of its panel may cover it,
+        // usable now or not.
+        for (const Placed& text : letters)
+            for (const Placed& button : controls)
+                if (button.order > text.order && PanelOf(text.path) == PanelOf(button.path) &&
+                    !Under(text.path, button.path) && Overlap(text.box, button.box))
+                    ADD_FAILURE() << where << "the text of " << text.path << " runs under " << button.path;
     }
 
     void CheckHeap(const std::string& where, const json& state) {
