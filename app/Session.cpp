@@ -9,17 +9,12 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GlesRenderDevice.h"
-#include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderModule.h"
-#include "framework/FrameworkModule.h"
 #include "platform/render/RenderSystem.h"
+#include "framework/FrameworkModule.h"
 #include "platform/render/Window.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
+#include "platform/systems/StandardSystems.h"
 
 #include <filesystem>
 #include <thread>
@@ -108,22 +103,16 @@ bool Session::OpenVideo(std::string& error) {
 }
 
 void Session::AddSystems() {
-    // Order matters: input first (the UI reads it at BeginFrame), the renderer last.
-    world_->AddSystem<eng::InputSystem>();
-    world_->AddSystem<eng::PhysicsWorld>();
-    world_->AddSystem<eng::TweenSystem>();
-    world_->AddSystem<eng::EventSystem>();
-    std::unique_ptr<eng::RenderDevice> device;
+    eng::SystemOptions systems;
     if (window_) {
         std::string error;
-        device = eng::GlesRenderDevice::Create(*window_, error);
-        if (!device) eng::Log::Warning("GL ES renderer unavailable, drawing nothing: " + error);
+        systems.device = eng::GlesRenderDevice::Create(*window_, error);
+        if (!systems.device) eng::Log::Warning("GL ES renderer unavailable, drawing nothing: " + error);
     }
-    if (!device) device = std::make_unique<eng::NullRenderDevice>();
-    render_ = world_->AddSystem<eng::RenderSystem>(std::move(device));
-    world_->AddSystem<eng::UiRenderer>(&render_->ui());
-    auto* audio = world_->AddSystem<eng::AudioSystem>(options_.headless ? eng::AudioOutput::Silent
-                                                                        : eng::AudioOutput::Device);
+    systems.audio = options_.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device;
+    const eng::WorldSystems added = eng::AddStandardSystems(*world_, eng::kAllSystems, std::move(systems));
+    render_ = added.render;
+    eng::AudioSystem* audio = added.audio;
     // Music and effects hold while the app is in the background; the game state stays as it is.
     if (window_) window_->SetLifecycleCallback([audio](bool foreground) { audio->SetPaused(!foreground); });
 }

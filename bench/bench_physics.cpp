@@ -15,6 +15,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/systems/StandardSystems.h"
 
 #include <cmath>
 #include <memory>
@@ -86,7 +87,7 @@ struct Heap {
     void Step() { world.Step(World::kFixedDeltaTime); }
 
     World world;
-    PhysicsWorld* physics = world.AddSystem<PhysicsWorld>();
+    PhysicsWorld* physics = AddStandardSystems(world, kPhysicsSystem).physics;
     std::vector<Rigidbody*> bodies;
 };
 

@@ -229,14 +229,7 @@ void GameMain::OnExplodeClick(const std::string& modelName, int count) {
     ValueData::AddCurSevenDayLoginReward(TaskType::prop);
 }
 
-Qel::UIBase* GameMain::OfferProp(RewardType kind) {
-    UIGetProp* offer = Qel::UIManager::Instance().PopupOpenCanvas<UIGetProp>({}, nullptr);
-    if (!offer) return nullptr;
-    if (kind == RewardType::propTime) offer->OpenTime(1);
-    else if (kind == RewardType::propRepeal) offer->OpenReset(1);
-    else if (kind == RewardType::propExplode) offer->OpenExplode(1);
-    return offer;
-}
+Qel::UIBase* GameMain::OfferProp(RewardType kind) { return UIGetProp::OfferOne(kind); }
 
 // --- tables, pictures, places ---
 

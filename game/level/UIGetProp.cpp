@@ -100,6 +100,15 @@ void UIGetProp::Offer(RewardType type, const eng::AssetRef<eng::Sprite>& picture
     if (eng::Text* amount = Text_AddNum.Get()) amount->text = std::to_string(num);
 }
 
+UIGetProp* UIGetProp::OfferOne(RewardType kind) {
+    UIGetProp* offer = Qel::UIManager::Instance().PopupOpenCanvas<UIGetProp>({}, nullptr);
+    if (!offer) return nullptr;
+    if (kind == RewardType::propTime) offer->OpenTime(1);
+    else if (kind == RewardType::propRepeal) offer->OpenReset(1);
+    else if (kind == RewardType::propExplode) offer->OpenExplode(1);
+    return offer;
+}
+
 void UIGetProp::OpenTime(int _num) { Offer(RewardType::propTime, Sprite_Time, kTimeTipCode, _num); }
 void UIGetProp::OpenReset(int _num) { Offer(RewardType::propRepeal, Sprite_Reset, kPropTipCode, _num); }
 void UIGetProp::OpenExplode(int _num) { Offer(RewardType::propExplode, Sprite_Explode, kPropTipCode, _num); }

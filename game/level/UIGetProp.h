@@ -34,6 +34,8 @@ public:
     void OpenTime(int _num);
     void OpenReset(int _num);
     void OpenExplode(int _num);
+    // Opens the popup offering one prop of `kind` (a reward's pay-out); nullptr when it cannot open.
+    static UIGetProp* OfferOne(RewardType kind);
 
     // --- buttons ---
     // With at least GetAddNum coins: one prop for GetAddNum coins, then closes. Else nothing.

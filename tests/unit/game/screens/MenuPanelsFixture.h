@@ -18,25 +18,19 @@
 #include "game/data/ValueData.h"
 #include "platform/ads_sdk/AdsSdk.h"
 #include "platform/app/AppServices.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/tween/TweenSystem.h"
+#include "platform/systems/StandardSystems.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiRenderer.h"
 #include "services/AdmonManager.h"
 #include "tests/unit/TestResources.h"
 
@@ -67,12 +61,7 @@ protected:
         Qel::RegisterFrameworkComponents();
 
         world_ = std::make_unique<eng::World>();
-        world_->AddSystem<eng::InputSystem>();
-        world_->AddSystem<eng::TweenSystem>();
-        world_->AddSystem<eng::EventSystem>();
-        auto* render = world_->AddSystem<eng::RenderSystem>(std::make_unique<eng::NullRenderDevice>());
-        world_->AddSystem<eng::UiRenderer>(&render->ui());
-        world_->AddSystem<eng::AudioSystem>(eng::AudioOutput::Silent);
+        eng::AddStandardSystems(*world_, eng::kAllSystems & ~eng::kPhysicsSystem);
 
         eng::AdsSettings ads;
         ads.initDelay = 0;
