@@ -62,6 +62,8 @@ TextLayout TextLayout::Measure(Font& font, std::string_view utf8, const TextSett
 
 void TextLayout::Rebuild(Font& font, std::string_view utf8, const TextSettings& s) { Run(font, utf8, s, true); }
 
+void TextLayout::Remeasure(Font& font, std::string_view utf8, const TextSettings& s) { Run(font, utf8, s, false); }
+
 std::string TextLayout::LineText(size_t line) const {
     const TextLine& l = lines_.at(line);
     return Utf8::Encode(std::u32string_view(text_).substr(l.begin, l.end - l.begin));

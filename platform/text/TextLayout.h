@@ -50,6 +50,8 @@ public:
     static TextLayout Measure(Font& font, std::string_view utf8, const TextSettings& settings);
     // Build into this layout, reusing its memory: for a layout kept and rebuilt on each change.
     void Rebuild(Font& font, std::string_view utf8, const TextSettings& settings);
+    // Measure into this layout, reusing its memory (no quads, no atlas).
+    void Remeasure(Font& font, std::string_view utf8, const TextSettings& settings);
 
     // --- results ---
     const std::vector<GlyphQuad>& quads() const { return quads_; }

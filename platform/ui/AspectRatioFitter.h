@@ -3,14 +3,14 @@
 // large as fits whole (FitInParent), or as small as covers it all (EnvelopeParent, for a
 // picture that fills any screen without being stretched; what overhangs is cut off by the
 // screen). The layout pass runs it.
-#include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
+#include "platform/ui/LayoutSelfController.h"
 
 namespace eng {
 
 enum class AspectMode { None, FitInParent, EnvelopeParent };
 
-class AspectRatioFitter : public Component {
+class AspectRatioFitter : public LayoutSelfController {
 public:
     static void Reflect(Reflector& r);
 
@@ -19,6 +19,7 @@ public:
 
     // Applies the size now.
     void Fit();
+    void SetLayout() override { Fit(); }
 };
 
 }  // namespace eng

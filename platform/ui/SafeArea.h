@@ -3,13 +3,13 @@
 // leave), narrowed to a column of at most `maxAspect` (width over height) in the middle of it:
 // a phone-shaped play column on a tablet or a desktop window. Its parent must cover the whole
 // screen (the root canvas, or an element stretched over it). The layout pass runs it.
-#include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
+#include "platform/ui/LayoutSelfController.h"
 
 namespace eng {
 
-class SafeArea : public Component {
+class SafeArea : public LayoutSelfController {
 public:
     static void Reflect(Reflector& r);
 
@@ -20,6 +20,7 @@ public:
     static Rect ScreenRect(float maxAspect);
     // Sets the anchors to that rectangle now (with no offsets), when they are not there yet.
     void Fit();
+    void SetLayout() override { Fit(); }
 };
 
 }  // namespace eng

@@ -99,16 +99,19 @@ TextSettings Text::Settings(float pixelsPerUnit) const {
     return s;
 }
 
-Text::Fit Text::FitIn(Font& f, const TextSettings& settings) const {
+bool Text::Inside(const TextLayout& layout, const TextSettings& settings) {
     // Half a unit of slack: sizes are floats, and a text measured to the box's exact width fits.
     constexpr float kSlack = 0.5f;
+    return layout.width() <= settings.boxWidth + kSlack && layout.height() <= settings.boxHeight + kSlack &&
+           !layout.brokeInsideWord();
+}
+
+Text::Fit Text::FitIn(Font& f, const TextSettings& settings) const {
     auto measure = [&](float size) {
         TextSettings s = settings;
         s.fontSize = size;
-        const TextLayout layout = TextLayout::Measure(f, text, s);
-        const bool inside = layout.width() <= settings.boxWidth + kSlack &&
-                            layout.height() <= settings.boxHeight + kSlack && !layout.brokeInsideWord();
-        return Fit{size, inside, {layout.width(), layout.height()}};
+        measure_.Remeasure(f, text, s);
+        return Fit{size, Inside(measure_, s), {measure_.width(), measure_.height()}};
     };
     const float design = settings.fontSize;
     const Fit atDesign = measure(design);
@@ -189,12 +192,13 @@ void Text::PopulateMesh(UiMesh& mesh) {
 
 void Text::Rebuild(Font& f, const MeshInputs& inputs) {
     TextSettings settings = inputs.settings;
-    if (inputs.bestFit) {
+    layout_.Rebuild(f, text, settings);
+    if (inputs.bestFit && !Inside(layout_, settings)) {
         // The outline shrinks with the text, so a small label keeps its letters open.
         settings.fontSize = FitIn(f, settings).fontSize;
         settings.outlineWidth *= settings.fontSize / std::max(1.0f, inputs.settings.fontSize);
+        layout_.Rebuild(f, text, settings);
     }
-    layout_.Rebuild(f, text, settings);
     mesh_.Clear();
     auto emit = [&](Vec2 offset, Color col, bool outlines) {
         for (const GlyphQuad& q : layout_.quads()) {

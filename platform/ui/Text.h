@@ -89,9 +89,12 @@ private:
         Vec2 extent;  // the text's width and height at that size
     };
     Fit FitIn(Font& font, const TextSettings& settings) const;
+    // Whether `layout`, made with `settings`, stays inside their box.
+    static bool Inside(const TextLayout& layout, const TextSettings& settings);
     void Rebuild(Font& font, const MeshInputs& inputs);
 
     TextLayout layout_;
+    mutable TextLayout measure_;  // scratch for best fit, kept so measuring does not allocate
     // The last build: its mesh and what it was made from (valid once meshBuilds_ > 0).
     UiMesh mesh_;
     MeshInputs builtInputs_;
