@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+// A namespace of its own: the sanitizer build compiles the e2e files as one unit.
+namespace e2e::layout_walk {
 namespace {
 
 using nlohmann::json;
@@ -459,4 +460,4 @@ TEST(LayoutPictures, EveryScreenIsDrawnAtTheTabletAndDesktopShapes) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace e2e::layout_walk
