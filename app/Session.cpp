@@ -7,6 +7,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/PrefRecovery.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/GlesRenderDevice.h"
@@ -31,6 +32,11 @@ Session::~Session() {
     ads_.reset();
     window_.reset();
     eng::Prefs::Install(nullptr);
+    // A clean exit is a safe point too: what is kept in memory gets one more try, then the copy.
+    if (store_ && started_) {
+        std::string error;
+        if (!store_->SaveBackup(error)) eng::Log::Warning(error);
+    }
 }
 
 bool Session::Start(std::string& error) {
@@ -38,10 +44,11 @@ bool Session::Start(std::string& error) {
     if (!options_.language.empty()) eng::AppServices::SetDeviceLanguageOverride(options_.language);
     const std::filesystem::path folder = eng::AppServices::DataFolder();
 
-    store_ = eng::PrefStore::Open((folder / eng::PrefStore::kFileName).string(), error);
+    // The log first, so that what the store's recovery did is in it.
+    eng::Log::OpenFile((folder / "heaptrio.log").string());
+    store_ = eng::PrefRecovery::OpenInFolder(folder.string(), error);
     if (!store_) return false;
     eng::Prefs::Install(store_.get());
-    eng::Log::OpenFile((folder / "heaptrio.log").string());
 
     if (!options_.resources.empty()) eng::Resources::AddRoot(options_.resources);
     eng::Resources::AddRoot(HEAP_RESOURCE_DIR);
@@ -125,7 +132,15 @@ bool Session::Screenshot(const std::string& path, std::string& error) {
     return render_->Screenshot(path, error);
 }
 
+void Session::KeepSaving() {
+    // Writes the disk refused wait in memory; try them again about once a second.
+    if (++framesSinceRetry_ < kRetryFrames || !store_->WritesPending()) return;
+    framesSinceRetry_ = 0;
+    store_->RetryPendingWrites();
+}
+
 void Session::Frame() {
+    KeepSaving();
     if (window_ && !window_->PumpEvents()) eng::AppServices::Quit();
     if (options_.fast || options_.drive) {
         world_->Step(kFixedFrame);
@@ -149,6 +164,7 @@ void Session::Frame() {
 void Session::Step(int64_t frames, float delta, Draw draw) {
     const bool drawing = render_ && render_->drawing();
     for (int64_t i = 0; i < frames && !QuitRequested(); ++i) {
+        KeepSaving();
         if (window_ && !window_->PumpEvents()) eng::AppServices::Quit();
         if (render_) render_->SetDrawing(drawing && (draw == Draw::EveryFrame || i == frames - 1));
         world_->Step(delta);

@@ -211,6 +211,13 @@ void UIGameMain::ShowLevelAndScore(long score) {
     ShowScore(score);
 }
 
+std::string UIGameMain::CounterGlyphs() {
+    std::string glyphs = "X0123456789:";
+    if (Qel::LanguageManager* language = Qel::LanguageManager::Instance())
+        glyphs += language->GetText(kLevelCode) + language->GetText(kScoreCode);
+    return glyphs;
+}
+
 void UIGameMain::ChangeLanguage() { ShowLevelAndScore(std::lround(TempScore)); }
 
 void UIGameMain::UpdataAllShow() {

@@ -42,6 +42,9 @@ public:
     // Text codes of the level chip ("LEVEL {0}") and the score chip ("SCORE:{0}").
     static constexpr const char* kLevelCode = "30180";
     static constexpr const char* kScoreCode = "30181";
+    // Every character the screen's counters are written with ("LEVEL 7", "SCORE:120", "X3",
+    // "09:59") in the current language, drawn into the glyph atlas ahead by the loading bar.
+    static std::string CounterGlyphs();
 
     // --- panel life ---
     // Creation: "X1", the reward table, the tray, the five buttons.
