@@ -15,7 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
-#include "services/AdmonManager.h"
+#include "game/rewards/AdAsk.h"
 
 namespace GameMain::Runtime {
 
@@ -132,10 +132,8 @@ void UIGetProp::OnGoldClick() {
 
 void UIGetProp::OnVoideClick() {
     if (eng::Button* buy = Btn_Gold.Get()) buy->interactable = false;
-    AdmonManager* ads = AdmonManager::Instance();
-    if (!ads) return;
     eng::Ref<UIGetProp> self = ref<UIGetProp>();
-    ads->ShowRVAd(
+    AdAsk::Video(
         [self] {
             UIGetProp* panel = self.Get();
             if (!panel) return;

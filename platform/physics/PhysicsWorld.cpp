@@ -196,6 +196,12 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
 
 void PhysicsWorld::SyncTransforms() {
     for (auto& b : bodies_) {
+        // Destroyed this frame, it goes at the frame's end; until then it must not push the
+        // items that take its place (a retry builds the new heap where the old one lies).
+        if (b->object->isDestroyed()) {
+            if (b->inBullet) RemoveFromBullet(*b);
+            continue;
+        }
         if (b->object->layer() != b->layer) {
             RemoveFromBullet(*b);
             b->layer = b->object->layer();
@@ -477,7 +483,7 @@ void PhysicsWorld::RemoveFromBullet(PhysicsBody& b) {
 }
 
 void PhysicsWorld::AddToBullet(PhysicsBody& b) {
-    if (!b.body || b.inBullet) return;
+    if (!b.body || b.inBullet || b.object->isDestroyed()) return;
     // A body without a shape pairs with nothing; its layer still decides for the others.
     const int group = b.hasShape() ? static_cast<int>(1u << static_cast<uint32_t>(b.layer)) : 0;
     const int mask = b.hasShape() ? static_cast<int>(layerMasks_[static_cast<size_t>(b.layer)]) : 0;

@@ -6,6 +6,15 @@
 
 namespace e2e {
 
+json Player::Click(const std::string& path, double seconds) {
+    for (double t = 0;; t += 0.1) {
+        json answer = game_.Send({{"cmd", "click"}, {"path", path}});
+        const bool fading = answer["ok"] == false && answer.value("error", "").find("not usable") != std::string::npos;
+        if (!fading || t >= seconds) return answer;
+        Tick(0.1);
+    }
+}
+
 bool Player::WaitFor(const std::string& panel, double seconds) {
     for (double t = 0; t < seconds; t += 0.25) {
         if (IsOpen(panel)) return true;

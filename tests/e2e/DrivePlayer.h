@@ -23,7 +23,9 @@ public:
 
     json State() { return game_.Send({{"cmd", "state"}}); }
     void Tick(double seconds) { game_.Send({{"cmd", "tick"}, {"seconds", seconds}}); }
-    json Click(const std::string& path) { return game_.Send({{"cmd", "click"}, {"path", path}}); }
+    // Presses the control at `path` as a player does: once it can be seen (a control fading in
+    // takes no press), waiting up to `seconds` of game time for that.
+    json Click(const std::string& path, double seconds = 3);
     float Gold() { return State()["stored"]["PibbleGame_gold"].get<float>(); }
     int Stored(const char* key) { return State()["stored"][key].get<int>(); }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/AudioManager.h"
 #include "framework/FrameworkModule.h"
@@ -32,12 +33,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/AdmonManager.h"
+#include "tests/support/TipsShown.h"
 #include "tests/unit/TestResources.h"
 
 namespace GameMain::Runtime::Testing {
 
 using heap_test::GeneratedResources;
 using heap_test::PicturesBuilt;
+using heap_test::TipsShown;
 
 class MenuPanelsFixture : public ::testing::Test {
 protected:
@@ -68,6 +71,7 @@ protected:
         ads.loadLatency = 0;
         ads.runSeconds = 1;
         ads.autoClose = true;
+        ads.neverInitialize = !adsStart_;
         ads_ = std::make_unique<eng::AdsSdk>(ads);
         eng::AdsSdk::Install(ads_.get());
         AdmonManager::Instance()->Init();
@@ -125,6 +129,9 @@ protected:
     static std::string Code(const char* code) { return Qel::LanguageManager::Instance()->GetText(code); }
     bool AdShowing() const { return ads_->IsShowing(); }
 
+    // False (set by a derived fixture's constructor): the ads SDK never starts, so the ad service
+    // drops every request without an answer.
+    bool adsStart_ = true;
     std::unique_ptr<eng::PrefStore> store_ = eng::PrefStore::OpenInMemory();
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<eng::AdsSdk> ads_;
