@@ -85,10 +85,17 @@ public:
     json Send(const json& command) { return game_.Send(command); }
     json State() { return Send({{"cmd", "state"}}); }
     void Tick(double seconds) { Send({{"cmd", "tick"}, {"seconds", seconds}}); }
+    // Presses a button as a player would, waiting a few seconds for one that is still fading in.
     bool Click(const std::string& path) {
-        const json answer = Send({{"cmd", "click"}, {"path", path}});
-        if (answer["ok"] != true) ADD_FAILURE() << language_ << ": " << answer.dump();
-        return answer["ok"] == true;
+        json answer;
+        for (double t = 0; t < 5; t += 0.25) {
+            answer = Send({{"cmd", "click"}, {"path", path}});
+            if (answer["ok"] == true) return true;
+            if (answer.value("error", "").find("not usable now") == std::string::npos) break;
+            Tick(0.25);
+        }
+        ADD_FAILURE() << language_ << ": " << answer.dump();
+        return false;
     }
     static bool IsOpen(const json& state, const std::string& panel) {
         for (const json& p : state["panels"])
@@ -112,8 +119,10 @@ public:
         Send({{"cmd", "pointer"}, {"x", x}, {"y", y}, {"down", false}});
     }
 
-    // Turns the screen through every shape and looks at what a player would see at each.
-    void Look(const std::string& screen) {
+    // Turns the screen through every shape and looks at what a player would see at each, once
+    // `settle` seconds have let the panels pop in and their late buttons fade in.
+    void Look(const std::string& screen, double settle = 3.2) {
+        Tick(settle);
         balloonHere_ = screen == "balloon";
         ++looked_;
         for (const Shape& shape : kShapes) {
@@ -223,22 +232,18 @@ void Walk(Walker& w) {
     // Five quick taps on the title open the testers' panel, behind its password.
     for (int i = 0; i < 5; ++i) w.Tap(std::string(kSelect) + "Title");
     ASSERT_TRUE(w.WaitFor("UITest", 1));
-    w.Tick(0.6);
     w.Look("test panel password");
     w.Click("UIManager/UITest/Mask/BG/Go_Verify/Body/InputField_MiMa");
     w.Send({{"cmd", "type"}, {"text", "mivqor"}, {"enter", true}});
-    w.Tick(0.6);
     w.Look("test panel");
     w.Click("UIManager/UITest/Mask/BG/Go_Operation/But_Close2");
     w.Tick(0.6);
 
     w.Click(std::string(kSelect) + "Btn_Menu");
     ASSERT_TRUE(w.WaitFor("UISetting", 1));
-    w.Tick(0.6);
     w.Look("settings");
     w.Click("UIManager/UISetting/Mask/BG/Btn_TermOfUse");
     ASSERT_TRUE(w.WaitFor("UIContent", 1));
-    w.Tick(0.6);
     w.Look("terms");
     w.Click("UIManager/UIContent/Mask/BG/Btn_Close");
     w.Tick(0.6);
@@ -247,14 +252,12 @@ void Walk(Walker& w) {
 
     w.Click(std::string(kSelect) + "Btn_Task");
     ASSERT_TRUE(w.WaitFor("UISign_in", 1));
-    w.Tick(0.6);
     w.Look("daily tasks");
     w.Click("UIManager/UISign_in/Mask/BG/Btn_Close");
     w.Tick(0.6);
 
     w.Click(std::string(kSelect) + "Btn_Rank");
     ASSERT_TRUE(w.WaitFor("RankPanel", 1));
-    w.Tick(0.6);
     w.Look("leaderboard");
     w.Click("UIManager/RankPanel/Mask/BG/Btn_Close");
     w.Tick(0.6);
@@ -276,8 +279,7 @@ void Walk(Walker& w) {
     w.Tick(1.5);
     w.Click(std::string(kResult) + "Btn_NextLevel");
     ASSERT_TRUE(w.WaitFor("UIDrawALotteryOrRaffle", 4));
-    w.Tick(0.6);
-    w.Look("wheel");
+    w.Look("wheel", 0.6);
     // The wheel hands its reward to the prop offer or the gold claim; a task ready to claim
     // brings the daily tasks; then the themes panel comes before the next level.
     std::map<std::string, bool> seen;
@@ -291,7 +293,6 @@ void Walk(Walker& w) {
         bool answered = false;
         for (const auto& [panel, close] : answers) {
             if (!Walker::IsOpen(state, panel) || seen[panel]) continue;
-            w.Tick(0.6);
             w.Look(std::string("after the wheel ") + panel);
             w.Click(close);
             seen[panel] = answered = true;
@@ -300,7 +301,6 @@ void Walk(Walker& w) {
         if (!answered) w.Tick(0.5);
     }
     ASSERT_TRUE(w.WaitFor("UITheme", 8)) << w.State().dump();
-    w.Tick(0.6);
     w.Look("themes");
     w.Click("UIManager/UITheme/Mask/BG/Btn_Close");
     w.Tick(3);
@@ -309,7 +309,6 @@ void Walk(Walker& w) {
 
     w.Click(std::string(kLevel) + "Btn_Return");
     ASSERT_TRUE(w.WaitFor("UILevelMenu", 1));
-    w.Tick(0.6);
     w.Look("pause");
     w.Click("UIManager/UILevelMenu/Mask/BG/Btn_Close");
     w.Tick(0.6);
@@ -317,7 +316,6 @@ void Walk(Walker& w) {
     w.Send({{"cmd", "set_pref"}, {"key", "PibbleGame_propTime"}, {"int", 0}});
     w.Click(std::string(kLevel) + "Btn_TimeGet");
     ASSERT_TRUE(w.WaitFor("UIGetProp", 1));
-    w.Tick(0.6);
     w.Look("prop offer");
     w.Click("UIManager/UIGetProp/Mask/BG/Btn_Close");
     w.Tick(0.6);
@@ -332,10 +330,9 @@ void Walk(Walker& w) {
         }
         w.Tick(0.25);
     }
-    w.Look("balloon");
+    w.Look("balloon", 0);
     w.Click("UIManager/BalloonPanel/Mask/BG/balloonBtn");
     ASSERT_TRUE(w.WaitFor("GetGoldPanel", 1));
-    w.Tick(0.6);
     w.Look("gold claim");
     w.Click("UIManager/GetGoldPanel/Mask/BG/QuitBtn");
     w.Tick(0.6);
