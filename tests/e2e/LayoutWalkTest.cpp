@@ -446,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, LayoutWalk, ::testing::Values("en", "ru", "d
                              return name;
                          });
 
-TEST(LayoutPictures, EveryScreenIsDrawnAtTheTabletAndDesktopShapes) {
+TEST(LayoutDrawn, EveryScreenIsDrawnAtTheTabletAndDesktopShapes) {
     std::vector<std::string> languages = {"en"};
     if (const char* more = std::getenv("HEAP_WALK_PICTURES")) {
         languages.clear();
