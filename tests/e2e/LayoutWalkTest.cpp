@@ -109,6 +109,21 @@ public:
         }
         return false;
     }
+    // Presses `opener`, waits for `panel` to open and looks at it as `screen`.
+    bool Open(const std::string& opener, const std::string& panel, const std::string& screen) {
+        if (!Click(opener) || !WaitFor(panel, 1)) {
+            ADD_FAILURE() << language_ << ": " << opener << " did not open " << panel;
+            return false;
+        }
+        Look(screen);
+        return true;
+    }
+    // Closes a panel by its close button (Mask/BG/`button`) and lets it shrink away.
+    void Close(const std::string& panel, const std::string& button = "Btn_Close") {
+        Click("UIManager/" + panel + "/Mask/BG/" + button);
+        Tick(0.6);
+    }
+
     // A tap by the pointer at an element's middle (for what is not a button: the title's taps).
     void Tap(const std::string& path) {
         const json ui = Send({{"cmd", "ui"}, {"path", path}});
@@ -239,28 +254,14 @@ void Walk(Walker& w) {
     w.Click("UIManager/UITest/Mask/BG/Go_Operation/But_Close2");
     w.Tick(0.6);
 
-    w.Click(std::string(kSelect) + "Btn_Menu");
-    ASSERT_TRUE(w.WaitFor("UISetting", 1));
-    w.Look("settings");
-    w.Click("UIManager/UISetting/Mask/BG/Btn_TermOfUse");
-    ASSERT_TRUE(w.WaitFor("UIContent", 1));
-    w.Look("terms");
-    w.Click("UIManager/UIContent/Mask/BG/Btn_Close");
-    w.Tick(0.6);
-    w.Click("UIManager/UISetting/Mask/BG/Btn_Close");
-    w.Tick(0.6);
-
-    w.Click(std::string(kSelect) + "Btn_Task");
-    ASSERT_TRUE(w.WaitFor("UISign_in", 1));
-    w.Look("daily tasks");
-    w.Click("UIManager/UISign_in/Mask/BG/Btn_Close");
-    w.Tick(0.6);
-
-    w.Click(std::string(kSelect) + "Btn_Rank");
-    ASSERT_TRUE(w.WaitFor("RankPanel", 1));
-    w.Look("leaderboard");
-    w.Click("UIManager/RankPanel/Mask/BG/Btn_Close");
-    w.Tick(0.6);
+    ASSERT_TRUE(w.Open(std::string(kSelect) + "Btn_Menu", "UISetting", "settings"));
+    ASSERT_TRUE(w.Open("UIManager/UISetting/Mask/BG/Btn_TermOfUse", "UIContent", "terms"));
+    w.Close("UIContent");
+    w.Close("UISetting");
+    ASSERT_TRUE(w.Open(std::string(kSelect) + "Btn_Task", "UISign_in", "daily tasks"));
+    w.Close("UISign_in");
+    ASSERT_TRUE(w.Open(std::string(kSelect) + "Btn_Rank", "RankPanel", "leaderboard"));
+    w.Close("RankPanel");
 
     // The first level is the guided one.
     w.Click(std::string(kSelect) + "Btn_PlayNew");
@@ -286,15 +287,12 @@ void Walk(Walker& w) {
     for (double t = 0; t < 20 && !Walker::IsOpen(w.State(), "UITheme"); t += 0.5) {
         const json state = w.State();
         const std::pair<const char*, const char*> answers[] = {
-            {"UIGetProp", "UIManager/UIGetProp/Mask/BG/Btn_Close"},
-            {"GetGoldPanel", "UIManager/GetGoldPanel/Mask/BG/QuitBtn"},
-            {"UISign_in", "UIManager/UISign_in/Mask/BG/Btn_Close"},
-        };
+            {"UIGetProp", "Btn_Close"}, {"GetGoldPanel", "QuitBtn"}, {"UISign_in", "Btn_Close"}};
         bool answered = false;
         for (const auto& [panel, close] : answers) {
             if (!Walker::IsOpen(state, panel) || seen[panel]) continue;
             w.Look(std::string("after the wheel ") + panel);
-            w.Click(close);
+            w.Close(panel, close);
             seen[panel] = answered = true;
             break;
         }
@@ -307,18 +305,11 @@ void Walk(Walker& w) {
     ASSERT_EQ(w.State()["gameState"], kUnderway);
     w.Look("level");
 
-    w.Click(std::string(kLevel) + "Btn_Return");
-    ASSERT_TRUE(w.WaitFor("UILevelMenu", 1));
-    w.Look("pause");
-    w.Click("UIManager/UILevelMenu/Mask/BG/Btn_Close");
-    w.Tick(0.6);
-
+    ASSERT_TRUE(w.Open(std::string(kLevel) + "Btn_Return", "UILevelMenu", "pause"));
+    w.Close("UILevelMenu");
     w.Send({{"cmd", "set_pref"}, {"key", "PibbleGame_propTime"}, {"int", 0}});
-    w.Click(std::string(kLevel) + "Btn_TimeGet");
-    ASSERT_TRUE(w.WaitFor("UIGetProp", 1));
-    w.Look("prop offer");
-    w.Click("UIManager/UIGetProp/Mask/BG/Btn_Close");
-    w.Tick(0.6);
+    ASSERT_TRUE(w.Open(std::string(kLevel) + "Btn_TimeGet", "UIGetProp", "prop offer"));
+    w.Close("UIGetProp");
 
     // The balloon comes by half a minute after the level select opened; it is looked at once
     // it is all on the screen.
@@ -331,11 +322,8 @@ void Walk(Walker& w) {
         w.Tick(0.25);
     }
     w.Look("balloon", 0);
-    w.Click("UIManager/BalloonPanel/Mask/BG/balloonBtn");
-    ASSERT_TRUE(w.WaitFor("GetGoldPanel", 1));
-    w.Look("gold claim");
-    w.Click("UIManager/GetGoldPanel/Mask/BG/QuitBtn");
-    w.Tick(0.6);
+    ASSERT_TRUE(w.Open("UIManager/BalloonPanel/Mask/BG/balloonBtn", "GetGoldPanel", "gold claim"));
+    w.Close("GetGoldPanel", "QuitBtn");
 
     // A tray filled with odd kinds loses the level.
     for (int step = 0; step < 60 && !Walker::IsOpen(w.State(), "UICloseAnAccount"); ++step) {
