@@ -30,7 +30,7 @@ json Tick(Session& session, const json& command) {
     }
     if (frames < 0 || frames > kMaxTickFrames)
         throw DriveError("\"frames\" must be between 0 and " + std::to_string(kMaxTickFrames));
-    session.Step(frames, Session::kFixedFrame, Session::Draw::LastFrame);
+    session.Step(frames, Session::kFixedFrame);
     return {{"frame", eng::Time::frameCount()}, {"time", eng::Time::timeAsDouble()}};
 }
 
