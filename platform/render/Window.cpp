@@ -97,14 +97,6 @@ void Window::RefreshSize() {
     Screen::SetSize(drawableWidth_, drawableHeight_);
 }
 
-void Window::SetForeground(bool foreground) {
-    if (foreground == foreground_) return;
-    foreground_ = foreground;
-    // A finger held while the app left would otherwise stay down for ever.
-    Input::Reset();
-    if (onLifecycle_) onLifecycle_(foreground);
-}
-
 bool Window::PumpEvents() {
     if (Input::textInputActive() != textInput_) {
         textInput_ = Input::textInputActive();
