@@ -125,7 +125,6 @@ UISelected_LevelItem* UISelectedLevel::CreateItem(int _level, eng::Transform& tr
         return nullptr;
     }
     card->OnInit(_level, unlock, this);
-    card->PlaceLock(tran, 0.0f);
     return card;
 }
 

@@ -1,5 +1,6 @@
 #include "game/screens/UISelected_LevelItem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,7 +15,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -91,28 +94,35 @@ eng::Routine UISelected_LevelItem::DropDownModel(std::vector<eng::Ref<eng::Scene
     }
 }
 
-void UISelected_LevelItem::PlaceLock(const eng::Transform& carrier, float seconds) {
+void UISelected_LevelItem::LateUpdate() { PlaceLock(); }
+
+void UISelected_LevelItem::PlaceLock() {
     eng::Transform* lock = Img_Lock.Get();
-    if (!lock) return;
-    const float side = carrier.localPosition().x;
-    const bool aside = std::abs(side) > 1.0f;
-    const eng::Vec3 place =
-        aside ? eng::Vec3{side > 0.0f ? -kSideLockX : kSideLockX, kSideLockY, lockHome_.z} : lockHome_;
-    const float scale = aside ? kSideLockScale : 1.0f;
-    if (eng::SceneObject* hint = Text_Lock.Get()) hint->SetActive(!aside);
-    eng::Tween::KillTarget(*lock);
-    if (seconds <= 0.0f) {
-        lock->SetLocalPosition(place);
-        lock->SetLocalScale(eng::Vec3{scale});
-        return;
-    }
-    eng::Tween::LocalMove(*lock, place, seconds);
-    eng::Tween::Scale(*lock, eng::Vec3{scale}, seconds);
+    const eng::SceneObject* cover = Unlock.Get();
+    if (!lock || !cover || !cover->activeSelf()) return;
+    const eng::Transform* carrier = transform().parent();
+    const bool aside = carrier && std::abs(carrier->localPosition().x) > 1.0f;
+    if (eng::SceneObject* hint = Text_Lock.Get(); hint && hint->activeSelf() == aside) hint->SetActive(!aside);
+    lock->SetLocalPosition(aside ? eng::Vec3{VisibleMiddle(), kSideLockY, lockHome_.z} : lockHome_);
+    lock->SetLocalScale(eng::Vec3{aside ? kSideLockScale : 1.0f});
+}
+
+float UISelected_LevelItem::VisibleMiddle() const {
+    eng::Canvas* canvas = gameObject()->GetComponentInParent<eng::Canvas>();
+    if (canvas) canvas = canvas->rootCanvas();
+    if (!canvas) return 0.0f;
+    const float left = canvas->WorldToScreen(transform().TransformPoint({-kCardHalfWidth, 0.0f, 0.0f})).x;
+    const float right = canvas->WorldToScreen(transform().TransformPoint({kCardHalfWidth, 0.0f, 0.0f})).x;
+    const float width = static_cast<float>(eng::Screen::width());
+    const float lo = std::clamp(std::min(left, right), 0.0f, width), hi = std::clamp(std::max(left, right), 0.0f, width);
+    if (hi <= lo || std::abs(right - left) < 1e-3f) return 0.0f;
+    const float across = ((lo + hi) * 0.5f - left) / (right - left);
+    const float reach = kCardHalfWidth - kSideLockHalfWidth;
+    return std::clamp(-kCardHalfWidth + across * 2.0f * kCardHalfWidth, -reach, reach);
 }
 
 void UISelected_LevelItem::MovePos(eng::Transform& Tran, bool bo, std::function<void()> act) {
     transform().SetParent(&Tran, true);
-    PlaceLock(Tran, kMoveSeconds);
     // The side carriers are smaller: the card grows or shrinks to its carrier on the way.
     eng::Tween::Scale(transform(), eng::Vec3{1.0f}, kMoveSeconds);
     eng::Ref<UISelected_LevelItem> self = ref<UISelected_LevelItem>();

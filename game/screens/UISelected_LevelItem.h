@@ -54,10 +54,11 @@ public:
     // Becomes a child of `Tran` (world pose kept) and glides there over kMoveSeconds. Then:
     // `bo` starts the models, otherwise the model set goes back to the owner's pool; then `act`.
     void MovePos(eng::Transform& Tran, bool bo, std::function<void()> act);
-    // Places the lock for the carrier the card stands in (or moves to, over `seconds`): centred
-    // with its hint on the middle card; on a side card, of which the screen shows only the inner
-    // edge, the padlock moves into that strip under the carousel's arrow and the hint hides.
-    void PlaceLock(const eng::Transform& carrier, float seconds);
+    // Each frame, the lock cover's padlock: centred with its hint on the middle card; on a side
+    // card, below the carousel's arrow in the middle of the part the screen shows, without the
+    // hint (a portrait screen shows only a side card's inner edge, a wide one all of it).
+    void LateUpdate() override;
+    void PlaceLock();
     // Off the carousel: returns the model set, stops the drop, destroys the card.
     void DestortGo();
 
@@ -85,16 +86,19 @@ public:
 
     static constexpr float kMoveSeconds = 0.3f;
     static constexpr float kDropStepSeconds = 0.3f;
-    // The padlock on a side card, in card units (the side carriers scale cards by 0.72): the
-    // middle of the strip the screen shows, below the arrow over the card's middle.
-    static constexpr float kSideLockX = 165.0f;  // towards the carousel's middle
+    // The padlock on a side card, in card units: below the arrow over the card's middle.
     static constexpr float kSideLockY = -265.0f;
     static constexpr float kSideLockScale = 0.9f;
+    static constexpr float kSideLockHalfWidth = 108.0f;
+    static constexpr float kCardHalfWidth = 300.0f;
 
 private:
     eng::Ref<EventManager> hub_;  // the hub listened to, for leaving it
     eng::Vec3 lockHome_{0.0f};    // the padlock's place on the middle card (the template's)
     int level_ = 0;               // the level the card shows
+
+    // Across the card, in its units, the middle of the part on the screen (0 when none is).
+    float VisibleMiddle() const;
 };
 
 }  // namespace GameMain::Runtime

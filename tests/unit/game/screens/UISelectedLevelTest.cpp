@@ -135,16 +135,24 @@ TEST_F(UISelectedLevelTest, MovingRightPastTheLastLevelShowsALockedCardThatCanno
 }
 
 TEST_F(UISelectedLevelTest, TheLockedCardsPadlockStaysInSightAndClearOfTheArrows) {
+    // A tall screen shows a side card's inner edge, a wide one all of it.
+    for (auto [width, height] : {std::pair{1920, 1080}, std::pair{1080, 1920}}) {
+        eng::Screen::SetSize(width, height);
+        TestSelectedLevel* panel = OpenLevelSelect(5, 5);
+        ASSERT_NE(panel, nullptr);
+        panel->OnOpen();
+        Step(0.5f);
+        const UISelected_LevelItem& aside = *panel->Items[2].Get();
+        ASSERT_TRUE(aside.Unlock->activeSelf());
+        const eng::Rect lock = OnScreen(*aside.Img_Lock->gameObject());
+        const eng::Rect arrow = OnScreen(*panel->Btn_RightLevel->gameObject());
+        const eng::Rect card = OnScreen(*aside.Img_Theme->gameObject());
+        EXPECT_FALSE(lock.Overlaps(arrow)) << width << "x" << height << ": the arrow covers the side card's padlock";
+        EXPECT_LE(lock.xMax(), std::min(card.xMax(), static_cast<float>(width))) << width << "x" << height;
+        EXPECT_GE(lock.x, card.x) << width << "x" << height;
+        EXPECT_FALSE(aside.Text_Lock->activeSelf()) << "the arrow and the screen's edge cut the side card's hint";
+    }
     TestSelectedLevel* panel = OpenLevelSelect(5, 5);
-    ASSERT_NE(panel, nullptr);
-    Step(0.5f);
-    const UISelected_LevelItem& aside = *panel->Items[2].Get();
-    ASSERT_TRUE(aside.Unlock->activeSelf());
-    const eng::Rect lock = OnScreen(*aside.Img_Lock->gameObject());
-    const eng::Rect arrow = OnScreen(*panel->Btn_RightLevel->gameObject());
-    EXPECT_FALSE(lock.Overlaps(arrow)) << "the arrow covers the side card's padlock";
-    EXPECT_LE(lock.xMax(), static_cast<float>(eng::Screen::width())) << "the padlock lies off the screen";
-    EXPECT_FALSE(aside.Text_Lock->activeSelf()) << "the screen cuts the side card's hint";
 
     Press(panel->Btn_RightLevel);
     Step(0.5f);
