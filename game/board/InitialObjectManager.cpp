@@ -146,8 +146,8 @@ void InitialObjectManager::StarGame() {
     if (newHand) ValueData::SetCurrentSelectedLevel(0);
     else level = ValueData::CurrentSelectedLevel();
     GameMain* game = GameMain::Instance();
-    const LevelItem& row = game && game->TableLevel ? game->GetLevelTable(level)
-                                                    : assetsDataRandomRewards->GetLevelTable(level);
+    const LevelItem row = game && game->TableLevel ? game->GetLevelTable(level)
+                                                   : assetsDataRandomRewards->GetLevelTable(level);
     CreateModel(row, newHand);
     if (newHand) {
         Qel::UIBase* panel = Qel::UIManager::Instance().OpenCanvas("Guide_ClickItem");

@@ -233,7 +233,7 @@ void GameMain::OnExplodeClick(const std::string& modelName, int count) {
 
 // --- tables, pictures, places ---
 
-const LevelItem& GameMain::GetLevelTable(int currentShowLevel) const {
+LevelItem GameMain::GetLevelTable(int currentShowLevel) const {
     HEAP_ASSERT(TableLevel, "GameMain has no level table: fix AssetsData/AssetsDataRandomRewards (see the log)");
     return TableLevel->GetLevelTable(currentShowLevel);
 }

@@ -238,6 +238,15 @@ TEST_F(LevelScreen, ARetryStartsTheLevelAfreshAndEmptiesTheTray) {
     EXPECT_EQ(TextOf(screen->Text_Level), "LEVEL 1");
 }
 
+TEST_F(LevelScreen, ALevelPastTheTableShowsItsOwnNumberAndPlaysRowOneWithLessTime) {
+    const int rows = static_cast<int>(game->TableLevel->levelItems.size());
+    ValueData::SetCurrentSelectedLevel(rows);
+    EventManager::Instance()->ResetLevelData.Raise();
+    const int rowOne = game->TableLevel->levelItems[1].levelTime;
+    EXPECT_FLOAT_EQ(screen->CountDown, static_cast<float>((rowOne * 90 + 50) / 100));
+    EXPECT_EQ(TextOf(screen->Text_Level), "LEVEL " + std::to_string(rows));
+}
+
 }  // namespace
 }  // namespace GameMain::Runtime::Testing
 
