@@ -176,6 +176,7 @@ void Brain::StartLevel(const Screen& s) {
         plan_.lose = s.level > 0 && levelsEnded_ % kLoseEvery == kFirstLoss;
         plan_.shuffle = Chance(0.2);
         plan_.pause = Chance(0.1);
+        plan_.undo = Chance(0.15);
     }
     plan_.boardAtStart = s.boardItems;
     plan_.startedAt = s.clock;
@@ -229,6 +230,9 @@ Action Brain::Play(const Screen& s) {
     if (const Item* item = pick([](int held) { return held == 2; })) return tap(*item);
     // A waiting triple frees three slots in a moment.
     if (merging && total >= 4) return Wait(0.1);
+    // A pick taken back while the tray has room, so the undo never stands in for a rescue.
+    if (plan_.undo && !merging && total >= 2 && total <= 4 && plan_.undoTries < 2)
+        return UseProp(s, "Btn_UndoGet", plan_.undoTries);
     if (total >= 5 && plan_.explodeTries < 2) return UseProp(s, "Btn_ExplodeGet", plan_.explodeTries);
     if (total >= 6) {
         if (plan_.shuffleTries < 2) return UseProp(s, "Btn_RefreshGet", plan_.shuffleTries);

@@ -52,7 +52,7 @@ struct Screen {
     std::vector<Item> reachable;      // board items a tap picks
     int boardItems = 0;               // items on the board, reachable or not
     int levelTime = 0;                // the level's countdown at its start, seconds
-    int propTime = 0, propShuffle = 0, propExplode = 0;  // stocks
+    int propTime = 0, propShuffle = 0, propExplode = 0, propUndo = 0;  // stocks
     float gold = 0;
     bool lastWon = false;  // the outcome the result panel shows
     int builds = 0;        // boards built so far: each new level and each retry is one
@@ -116,11 +116,12 @@ private:
         bool lose = false;
         bool shuffle = false;  // use the shuffle prop once, midway
         bool pause = false;    // look at the pause menu once
+        bool undo = false;     // take a pick back (undo prop), up to twice
         int boardAtStart = 0;
         double startedAt = 0;
         double hidden = 0;
         bool measured = false;
-        int timeTries = 0, shuffleTries = 0, explodeTries = 0, menuTries = 0;
+        int timeTries = 0, shuffleTries = 0, explodeTries = 0, undoTries = 0, menuTries = 0;
     };
     struct Pressed {
         int count = 0;

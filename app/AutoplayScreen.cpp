@@ -162,6 +162,7 @@ Screen ReadScreen(double clock) {
     s.propTime = eng::Prefs::GetInt(ValueData::kPropTimeKey, 0);
     s.propShuffle = eng::Prefs::GetInt(ValueData::kPropRefreshPosKey, 0);
     s.propExplode = eng::Prefs::GetInt(ValueData::kPropExplodeKey, 0);
+    s.propUndo = eng::Prefs::GetInt(ValueData::kPropUndoKey, 0);
     ReadPanels(s);
     ReadLevel(s);
     return s;

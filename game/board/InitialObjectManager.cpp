@@ -340,6 +340,10 @@ void InitialObjectManager::ClickModelUp(InitialObjectItem* item) {
     else item->ShiftOut();
 }
 
+void InitialObjectManager::ReturnItem(InitialObjectItem* item) {
+    if (item && std::find(ResidueItem.begin(), ResidueItem.end(), item) == ResidueItem.end()) ResidueItem.emplace_back(item);
+}
+
 // --- props -------------------------------------------------------------------------------------
 
 void InitialObjectManager::OnRefreshPosClick() {

@@ -5,8 +5,8 @@
 
 #include "framework/MonoExtension.h"
 #include "game/board/InitialObjectItem.h"
+#include "game/board/InitialObjectManager.h"
 #include "game/core/EventManager.h"
-#include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"
 #include "game/level/UIGameMain.h"
 #include "game/level/UIGameMain_FrameItem.h"
@@ -59,7 +59,12 @@ void UIGameMain_Frame::OnOpen(UIGameMain* main) {
         if (UIGameMain_FrameItem* live = slot.Get()) live->OnOpen();
 }
 
-void UIGameMain_Frame::ResetLevelData() { InitialModelItems.clear(); }
+void UIGameMain_Frame::ResetLevelData() {
+    InitialModelItems.clear();
+    puts_.clear();
+    mergesInFlight_ = 0;
+    rowLost_ = false;
+}
 
 bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
     if (!item) return false;
@@ -67,6 +72,7 @@ bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
     if (!game || game->gameState.Var() != GameState::Underway) return false;
 
     if (InitialModelItems.empty()) {
+        puts_.emplace_back(item);
         InitialModelItems.emplace_back(item);
         FitToSlot(*item, 0);
         item->PointUp(SlotPosition(0), nullptr);
@@ -84,8 +90,10 @@ bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
     }
     const Node at = lastOfKind == InitialModelItems.end() ? InitialModelItems.end() : std::next(lastOfKind);
     InitialModelItems.emplace(at, item);
+    puts_.emplace_back(item);
 
     if (sameNum <= 2 && Count() >= kMaxItems) {
+        rowLost_ = true;
         // The loss stands even if the row clears meanwhile: nothing cancels it.
         Qel::MonoExtension::Instance()->Delay(kFailDelay, [] {
             if (GameMain* later = GameMain::Instance()) later->GameFail();
@@ -142,7 +150,10 @@ void UIGameMain_Frame::MergoModel(Node _item, Action act) {
 
     if (leftItem) leftItem->MergoModel(at, nullptr);
     if (rightItem) {
-        rightItem->MergoModel(at, [middle, act = std::move(act)] {
+        ++mergesInFlight_;
+        eng::Ref<UIGameMain_Frame> self = this;
+        rightItem->MergoModel(at, [self, middle, act = std::move(act)] {
+            if (UIGameMain_Frame* tray = self.Get(); tray && tray->mergesInFlight_ > 0) --tray->mergesInFlight_;
             if (InitialObjectItem* grown = middle.Get()) grown->Mgnify();
             if (act) act();
         });
@@ -227,12 +238,40 @@ void UIGameMain_Frame::OnExplodeGetClick(ExplodeCallback callback) {
     if (callback) callback(kind, count);
 }
 
-void UIGameMain_Frame::OnRepealClick() {
-    if (InitialModelItems.empty()) return;
-    const eng::Ref<InitialObjectItem> last = InitialModelItems.back();
-    if (InitialObjectItem* item = last.Get()) item->OnRepealClick();
-    ValueData::SetPropRefreshPos(ValueData::propRefreshPos() - 1);
-    InitialModelItems.pop_back();
+UIGameMain_Frame::UndoCheck UIGameMain_Frame::CheckUndo() const {
+    const GameMain* game = GameMain::Instance();
+    if (!game || game->gameState.Var() != GameState::Underway) return UndoCheck::Busy;
+    if (rowLost_ || mergesInFlight_ > 0) return UndoCheck::Busy;
+    // A triple waiting for its pick animation to end merges in a moment.
+    for (const eng::Ref<InitialObjectItem>& entry : InitialModelItems) {
+        const InitialObjectItem* item = entry.Get();
+        if (item && std::count_if(InitialModelItems.begin(), InitialModelItems.end(),
+                                  [&](const auto& other) { return SameKind(other, item->ModelName()); }) >= 3)
+            return UndoCheck::Busy;
+    }
+    for (auto it = puts_.rbegin(); it != puts_.rend(); ++it)
+        if (it->Get() && std::find(InitialModelItems.begin(), InitialModelItems.end(), *it) != InitialModelItems.end())
+            return UndoCheck::Ready;
+    return UndoCheck::Empty;
+}
+
+bool UIGameMain_Frame::OnRepealClick() {
+    if (CheckUndo() != UndoCheck::Ready) return false;
+    // The newest put still here: merged, exploded or destroyed entries fall away on the way.
+    Node node = InitialModelItems.end();
+    while (node == InitialModelItems.end()) {
+        const eng::Ref<InitialObjectItem> last = puts_.back();
+        puts_.pop_back();
+        if (last.Get()) node = std::find(InitialModelItems.begin(), InitialModelItems.end(), last);
+    }
+    const eng::Ref<InitialObjectItem> item = *node;
+    const Node after = InitialModelItems.erase(node);
+    item->OnRepealClick();
+    if (GameMain* game = GameMain::Instance())
+        if (InitialObjectManager* board = game->GenerateObject.Get()) board->ReturnItem(item.Get());
+    // The items right of it close the gap.
+    BackMove(after);
+    return true;
 }
 
 void UIGameMain_Frame::CreateMergoParticle(eng::Vec3 at) {

@@ -17,9 +17,11 @@ import math
 import os
 import random
 import re
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
@@ -38,6 +40,11 @@ MAX_COUNT_STEP = 9      # items more than the level before, at most
 MAX_KINDS_STEP = 2
 MAX_PACE_STEP = 1.10    # the pace the level before asked, times this, at most
 BREATHER_DROP = 6       # the breather has at least this many items fewer than the hard level
+# The proof: the autoplay wins each level at its first try with this share of the time left; the
+# casual player (random among the items in reach, pairs first) wins each of the first levels,
+# retrying as a player does, by this try at the latest.
+MARGIN = 0.25
+CASUAL_LEVELS, CASUAL_TRIES = 30, 2
 
 # Generating (rows past HAND_MADE). A decade's shape, as items around its hard level:
 SHAPE = [-9, -9, -6, -6, -12, -6, -3, -3, 0, -12]
@@ -195,7 +202,8 @@ def print_table(levels, proof=None, out=sys.stdout):
             else:
                 line += f" {'-':>6} {'-':>6} {'-':>6}"
             casual = proof.casual.get(lv.number)
-            line += f" {casual['result'] if casual else '':>7}"
+            shown = "" if not casual else "lost" if not casual["tries"] else "won" if casual["tries"] == 1 else f"won/{casual['tries']}"
+            line += f" {shown:>7}"
         print(line + mark, file=out)
 
 
@@ -239,23 +247,42 @@ class Proof:
 
 
 def play(game, player, first, count, seed, timeout):
-    """Plays `count` levels from `first` in one headless run; the first outcome of each level."""
-    with tempfile.TemporaryDirectory(prefix="road-") as data:
-        command = [game, "--autoplay", "--player", player, "--level", str(first), "--levels", str(count),
-                   "--headless", "--fast", "--seed", str(seed), "--data-dir", data]
-        try:
-            run = subprocess.run(command, capture_output=True, text=True, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            return {}, [f"{player} from level {first}: no end after {timeout} s"]
+    """Plays levels first..first+count-1 in one headless run, each until it is won (a lost level
+    is retried, as a player does). Per level: its first try's outcome and numbers, and how many
+    tries its win took (None when it never came)."""
+    last = first + count - 1
     results, errors = {}, []
-    for line in run.stdout.splitlines():
-        m = LINE.match(line)
-        if m and int(m[1]) not in results:
-            results[int(m[1])] = {"result": m[2], "time": int(m[3]), "left": float(m[4]), "hidden": float(m[5])}
-        elif line.startswith("stuck:"):
-            errors.append(f"{player} from level {first}: {line}")
-    if run.returncode != 0:
-        errors.append(f"{player} from level {first}: exit {run.returncode}: {run.stderr.strip().splitlines()[-1:] }")
+    with tempfile.TemporaryDirectory(prefix="road-") as data:
+        # Room for every level to be lost twice; the run is stopped once the last level is won.
+        command = [game, "--autoplay", "--player", player, "--level", str(first), "--levels", str(3 * count),
+                   "--headless", "--fast", "--seed", str(seed), "--data-dir", data]
+        run = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        expired = threading.Event()
+        watchdog = threading.Timer(timeout, lambda: (expired.set(), run.kill()))
+        watchdog.start()
+        try:
+            for line in run.stdout:
+                m = LINE.match(line)
+                if m:
+                    level = int(m[1])
+                    entry = results.setdefault(level, {"result": m[2], "time": int(m[3]), "left": float(m[4]),
+                                                       "hidden": float(m[5]), "plays": 0, "tries": None})
+                    entry["plays"] += 1
+                    if m[2] == "won" and entry["tries"] is None:
+                        entry["tries"] = entry["plays"]
+                    if level == last and m[2] == "won":
+                        run.kill()
+                        break
+                elif line.startswith("stuck:"):
+                    errors.append(f"{player} from level {first}: {line.strip()}")
+        finally:
+            watchdog.cancel()
+            run.stdout.close()
+            code = run.wait()
+        if expired.is_set():
+            errors.append(f"{player} from level {first}: no end after {timeout} s")
+        elif code not in (0, -signal.SIGKILL) and not errors:
+            errors.append(f"{player} from level {first}: the game exited with {code}")
     return results, errors
 
 
@@ -289,8 +316,10 @@ def judge(proof, levels, first, last, casual_levels, margin):
             faults.append(f"level {lv.number}: won with {solved['left']:.1f} s of {solved['time']} left, under {margin:.0%}")
     for number in range(1, casual_levels + 1):
         played = proof.casual.get(number)
-        if not played or played["result"] != "won":
-            faults.append(f"level {number}: the casual player {'lost it' if played else 'never played it'}")
+        if not played or not played["tries"]:
+            faults.append(f"level {number}: the casual player {'never won it' if played else 'never played it'}")
+        elif played["tries"] > CASUAL_TRIES:
+            faults.append(f"level {number}: the casual player won it at try {played['tries']}, later than try {CASUAL_TRIES}")
     # The heap hides more as the road goes on: each ten on average at least as much as two tens before.
     tens = {}
     for number, solved in proof.solver.items():
@@ -318,8 +347,8 @@ def main(argv=None):
     p.add_argument("--game", default=str(TOP / "build/release/app/heaptrio"), help="a release build")
     p.add_argument("--first", type=int, default=1)
     p.add_argument("--last", type=int, help="default: the table's last level")
-    p.add_argument("--casual", type=int, default=30, help="levels the casual player must win")
-    p.add_argument("--margin", type=float, default=0.25, help="share of the time the autoplay must have left")
+    p.add_argument("--casual", type=int, default=CASUAL_LEVELS, help="levels the casual player must win")
+    p.add_argument("--margin", type=float, default=MARGIN, help="share of the time the autoplay must have left")
     p.add_argument("--seed", type=int, default=7)
     p.add_argument("--chunk", type=int, default=25, help="levels per run of the game")
     p.add_argument("--jobs", type=int, default=max(1, min(4, (os.cpu_count() or 2) - 1)))
@@ -354,7 +383,9 @@ def main(argv=None):
     if won:
         worst = min(won, key=lambda s: s["left"] / s["time"])
         print(f"autoplay: {len(won)} of {last - args.first + 1} levels won, the least time left {worst['left'] / worst['time']:.0%}")
-    print(f"casual: {sum(1 for s in proof.casual.values() if s['result'] == 'won')} of {args.casual} levels won")
+    casual = [proof.casual[n] for n in range(1, args.casual + 1) if n in proof.casual]
+    print(f"casual: {sum(1 for s in casual if s['tries'])} of {args.casual} levels won, "
+          f"{sum(1 for s in casual if s['tries'] == 1)} at the first try")
     print(f"{len(faults)} faults")
     return 1 if faults else 0
 

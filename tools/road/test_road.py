@@ -55,18 +55,21 @@ class Proof(unittest.TestCase):
         table, levels = road.load(road.TABLE)
         proof = road.Proof()
         for n in range(1, 11):
-            proof.solver[n] = {"result": "won", "time": 100, "left": 60.0, "hidden": 0.1}
-            proof.casual[n] = {"result": "won", "time": 100, "left": 10.0, "hidden": 0.1}
+            proof.solver[n] = {"result": "won", "time": 100, "left": 60.0, "hidden": 0.1, "plays": 1, "tries": 1}
+            proof.casual[n] = {"result": "won", "time": 100, "left": 10.0, "hidden": 0.1, "plays": 1, "tries": 1}
         proof.solver[3]["left"] = 20.0
-        proof.solver[4]["result"] = "lost"
+        proof.solver[4].update(result="lost", tries=2)
         del proof.solver[5]
-        proof.casual[6]["result"] = "lost"
+        proof.casual[6].update(result="lost", plays=2, tries=2)  # won at the retry: a player's way
+        proof.casual[7].update(result="lost", plays=3, tries=3)
+        proof.casual[8].update(result="lost", plays=3, tries=None)
         faults = road.judge(proof, levels, 1, 10, 10, 0.25)
         self.assertEqual(faults, [
             "level 3: won with 20.0 s of 100 left, under 25%",
             "level 4: the autoplay lost it",
             "level 5: the autoplay never played it",
-            "level 6: the casual player lost it",
+            "level 7: the casual player won it at try 3, later than try 2",
+            "level 8: the casual player never won it",
         ])
 
     def test_reads_the_autoplay_line(self):
