@@ -8,8 +8,8 @@
 
 #include "app/AutoplayBrain.h"
 #include "app/AutoplayScreen.h"
-#include "game/core/EventManager.h"
 #include "game/data/QelData.h"
+#include "hub/EventManager.h"
 #include "game/data/ValueData.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"

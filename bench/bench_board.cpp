@@ -16,7 +16,7 @@
 #include "game/board/AssetsDataRandomRewards.h"
 #include "game/board/InitialObjectItem.h"
 #include "game/board/InitialObjectManager.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"
 #include "platform/core/World.h"

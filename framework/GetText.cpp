@@ -1,7 +1,7 @@
 #include "framework/GetText.h"
 
 #include "framework/LanguageManager.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/log/Log.h"

@@ -1,6 +1,6 @@
 #include "framework/LanguageManager.h"
 
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Resources.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "framework/SystemLanguage.h"
-#include "game/core/MonoSingleton.h"
+#include "hub/MonoSingleton.h"
 #include "platform/core/Json.h"
 
 namespace Qel {

@@ -5,7 +5,7 @@
 // that may be gone guards its action with a Ref).
 #include <functional>
 
-#include "game/core/MonoSingleton.h"
+#include "hub/MonoSingleton.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 

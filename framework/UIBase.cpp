@@ -1,6 +1,6 @@
 #include "framework/UIBase.h"
 
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/log/Log.h"

@@ -25,7 +25,7 @@
 
 #include "framework/UIArg.h"
 #include "framework/UIBase.h"
-#include "game/core/MulticastEvent.h"
+#include "hub/MulticastEvent.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 

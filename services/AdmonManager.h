@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "game/core/MonoSingleton.h"
+#include "hub/MonoSingleton.h"
 #include "platform/ads_sdk/AdTypes.h"
 #include "platform/core/Routine.h"
 #include "services/AdmobQueue.h"

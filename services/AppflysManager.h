@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/MonoSingleton.h"
+#include "hub/MonoSingleton.h"
 #include "platform/attribution_sdk/AttributionListener.h"
 #include "services/AdvAndDotScriptable.h"
 

@@ -4,7 +4,7 @@
 // points p with n · p + d = 0.
 #include <array>
 
-#include "game/core/MonoSingleton.h"
+#include "hub/MonoSingleton.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Camera.h"

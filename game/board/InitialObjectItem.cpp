@@ -4,7 +4,7 @@
 
 #include "framework/MonoExtension.h"
 #include "game/board/InitialObjectManager.h"
-#include "game/core/ComponentHelp.h"
+#include "hub/ComponentHelp.h"
 #include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"
 #include "game/rewards/BubbleItem.h"

@@ -2,7 +2,7 @@
 // A small time service: a speed factor over the frame time, and conversions between Unix time
 // stamps and local date-times. The epoch is 1970-01-01 00:00:00 local, using the zone's base
 // offset (no daylight saving), read from AppServices at every call.
-#include "game/core/MonoSingleton.h"
+#include "hub/MonoSingleton.h"
 #include "game/data/DateTime.h"
 
 namespace Qel {

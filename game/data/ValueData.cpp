@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/data/QelData.h"
 #include "game/data/StoredValue_internal.h"
 #include "platform/core/Assert.h"

@@ -9,7 +9,7 @@
 #include "framework/UIManager.h"
 #include "game/board/CameraManager.h"
 #include "game/board/InitialObjectManager.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/data/QelData.h"
 #include "game/data/TaskType.h"
 #include "game/data/ValueData.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/board/AssetsDataRandomRewards.h"
-#include "game/core/EventVariable.h"
-#include "game/core/GameState.h"
-#include "game/core/MonoSingleton.h"
+#include "hub/EventVariable.h"
+#include "game/road/GameState.h"
+#include "hub/MonoSingleton.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"

@@ -9,7 +9,7 @@
 #include "framework/UITip.h"
 #include "framework/UIManager.h"
 #include "game/board/InitialObjectManager.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"
 #include "game/level/UIGameMain_Frame.h"

@@ -6,7 +6,7 @@
 #include "framework/MonoExtension.h"
 #include "game/board/InitialObjectItem.h"
 #include "game/board/InitialObjectManager.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/flow/GameMain.h"
 #include "game/level/UIGameMain.h"
 #include "game/level/UIGameMain_FrameItem.h"

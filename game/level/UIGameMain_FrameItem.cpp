@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/screens/ThemeManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"

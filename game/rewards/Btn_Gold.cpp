@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/data/ValueData.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Time.h"

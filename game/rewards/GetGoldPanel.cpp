@@ -3,7 +3,7 @@
 #include "framework/AudioExtend.h"
 #include "framework/AudioManager.h"
 #include "framework/UIManager.h"
-#include "game/core/ComponentExtend.h"
+#include "hub/ComponentExtend.h"
 #include "game/data/QelData.h"
 #include "game/rewards/IconFlyPanel.h"
 #include "game/rewards/LevelRoad.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Where the gold counter is, for coin flights: a per-scene singleton without state.
-#include "game/core/MonoSingleton.h"
+#include "hub/MonoSingleton.h"
 #include "platform/core/Math.h"
 
 namespace GameMain::Runtime {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/board/AssetsDataRandomRewards.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/rewards/BubbleItem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Random.h"

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/MonoSingleton.h"
+#include "hub/MonoSingleton.h"
 #include "game/data/ThemeType.h"
 #include "platform/core/Json.h"
 

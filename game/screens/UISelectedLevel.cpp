@@ -3,7 +3,7 @@
 #include "framework/AudioExtend.h"
 #include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"
 #include "game/screens/UISelected_LevelItem.h"

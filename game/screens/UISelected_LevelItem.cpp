@@ -4,7 +4,7 @@
 
 #include "framework/AudioExtend.h"
 #include "framework/UIManager.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/screens/ThemeManager.h"
 #include "game/screens/UISelectedLevel.h"
 #include "platform/core/ComponentRegistry.h"

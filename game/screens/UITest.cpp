@@ -10,7 +10,7 @@
 #include "framework/SystemLanguage.h"
 #include "framework/UIManager.h"
 #include "framework/UITip.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/data/QelData.h"
 #include "game/data/TaskType.h"
 #include "game/data/ValueData.h"

@@ -4,7 +4,7 @@
 #include "framework/LanguageManager.h"
 #include "framework/TweenerCanvasGroup.h"
 #include "framework/UIManager.h"
-#include "game/core/ComponentExtend.h"
+#include "hub/ComponentExtend.h"
 #include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"
 #include "game/screens/ThemeManager.h"

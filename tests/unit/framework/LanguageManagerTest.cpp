@@ -9,7 +9,7 @@
 
 #include "FrameworkFixture.h"
 #include "framework/GetText.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Text.h"

@@ -10,7 +10,7 @@
 #include "framework/UIManager.h"
 #include "game/board/InitialObjectItem.h"
 #include "game/board/InitialObjectManager.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/data/QelData.h"
 #include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"

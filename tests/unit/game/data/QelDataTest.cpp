@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DataFixture.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "platform/log/Log.h"
 
 namespace Qel {

@@ -18,7 +18,7 @@
 #include "game/board/BoardModule.h"
 #include "game/board/InitialObjectItem.h"
 #include "game/board/InitialObjectManager.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/data/ValueData.h"
 #include "game/flow/GameMain.h"
 #include "game/level/UIGameMain.h"

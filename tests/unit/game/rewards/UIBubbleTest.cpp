@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board/InitialObjectItem.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/rewards/BubbleItem.h"
 #include "game/rewards/IconFlyPanel.h"
 #include "game/rewards/RewardsModule.h"

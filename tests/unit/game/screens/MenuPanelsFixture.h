@@ -14,7 +14,7 @@
 #include "framework/FrameworkModule.h"
 #include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 #include "game/data/ValueData.h"
 #include "platform/ads_sdk/AdsSdk.h"
 #include "platform/app/AppServices.h"

@@ -1,4 +1,4 @@
-#include "game/core/ClassName_internal.h"
+#include "hub/ClassName_internal.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

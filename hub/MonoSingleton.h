@@ -5,7 +5,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "game/core/ClassName_internal.h"
+#include "hub/ClassName_internal.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "game/core/EventManager.h"
+#include "hub/EventManager.h"
 
 #include <gtest/gtest.h>
 

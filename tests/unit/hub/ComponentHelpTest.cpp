@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/core/ComponentExtend.h"
-#include "game/core/ComponentHelp.h"
+#include "hub/ComponentExtend.h"
+#include "hub/ComponentHelp.h"
 #include "platform/core/World.h"
 
 namespace GameMain::Runtime {

@@ -1,10 +1,10 @@
-#include "game/core/EventVariable.h"
+#include "hub/EventVariable.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/core/GameState.h"
+#include "game/road/GameState.h"
 
 namespace GameMain::Runtime {
 namespace {

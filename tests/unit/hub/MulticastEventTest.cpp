@@ -1,4 +1,4 @@
-#include "game/core/MulticastEvent.h"
+#include "hub/MulticastEvent.h"
 
 #include <gtest/gtest.h>
 

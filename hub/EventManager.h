@@ -2,8 +2,8 @@
 // The event hub: the named notifications through which the data store, the board, the tray and
 // the panels talk without holding each other. Subscribe with your own method and unsubscribe
 // with the same pair; raisers test Empty() first, except the board's offer to the tray.
-#include "game/core/MonoSingleton.h"
-#include "game/core/MulticastEvent.h"
+#include "hub/MonoSingleton.h"
+#include "hub/MulticastEvent.h"
 
 namespace GameMain::Runtime {
 

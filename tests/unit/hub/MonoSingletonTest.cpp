@@ -1,4 +1,4 @@
-#include "game/core/MonoSingleton.h"
+#include "hub/MonoSingleton.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // new value after it is stored, so one that reads Var() sees it too.
 #include <utility>
 
-#include "game/core/MulticastEvent.h"
+#include "hub/MulticastEvent.h"
 
 namespace GameMain::Runtime {
 
