@@ -10,7 +10,6 @@
 #include "app/UiDriveCommands.h"
 #include "platform/app/AppServices.h"
 #include "platform/log/Log.h"
-#include "framework/PanelDemo.h"
 #include "game/flow/GameScene.h"
 #include "game/screens/UITest.h"
 #include "platform/render/DemoScene.h"
@@ -39,9 +38,8 @@ int RunDrive(Session& session) {
 bool BuildDemo(Session& session, const std::string& name) {
     if (name == "showcase" || name == "scene") eng::BuildRenderDemo(session.world());
     if (name == "showcase" || name == "ui") eng::BuildUiDemo(session.world());
-    if (name == "panels") Qel::BuildPanelDemo(session.world());
-    if (name == "showcase" || name == "scene" || name == "ui" || name == "panels") return true;
-    eng::Log::Error("unknown demo: " + name + " (known: showcase, scene, ui, panels)");
+    if (name == "showcase" || name == "scene" || name == "ui") return true;
+    eng::Log::Error("unknown demo: " + name + " (known: showcase, scene, ui)");
     return false;
 }
 

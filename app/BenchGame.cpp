@@ -120,7 +120,7 @@ void BenchGame::StartLevel(int items) {
 void BenchGame::BuildBoard(int items) {
     PrepareRow(items);
     board_->ResetAllData();
-    board_->StarGame();
+    board_->StarGame(kBenchLevel);
 }
 
 void BenchGame::PrepareRow(int items) {

@@ -23,20 +23,38 @@ if(HEAP_UNITY_BUILD)
   endif()
 endif()
 
+# heap_include_root(TARGET DIR): TARGET's headers, and only those, under the include path
+# "DIR/...". Each library gets an include root of its own in the build tree holding one link,
+# DIR -> the source folder, so code writes #include "platform/core/SceneObject.h" and reaches a
+# folder's headers only by linking that folder's library: an include of a folder the library
+# does not link fails to compile, header-only types included.
+function(heap_include_root target dir)
+  set(_root "${CMAKE_BINARY_DIR}/include/${target}")
+  get_filename_component(_parent "${_root}/${dir}" DIRECTORY)
+  file(MAKE_DIRECTORY "${_parent}")
+  if(NOT IS_SYMLINK "${_root}/${dir}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${dir}" "${_root}/${dir}" SYMBOLIC)
+  endif()
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE "${_root}")
+  else()
+    target_include_directories(${target} PUBLIC "${_root}")
+  endif()
+endfunction()
+
 # heap_library(NAME DIR DEPS...): a library from every .cpp in DIR (not recursive).
-# A folder with headers only becomes an INTERFACE library. Includes are rooted at the
-# repository top, so code writes #include "platform/core/SceneObject.h".
+# A folder with headers only becomes an INTERFACE library.
 function(heap_library name dir)
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
   if(_src)
     add_library(${name} STATIC ${_src})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
+  heap_include_root(${name} ${dir})
 endfunction()
 
 # heap_test(NAME DIR DEPS...): one GoogleTest executable from every .cpp in DIR.
@@ -46,6 +64,8 @@ function(heap_test name dir)
     return()
   endif()
   add_executable(${name} ${_src})
+  # Tests stand above every floor: they include what they test and their own helpers by path.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE HEAP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   include(GoogleTest)

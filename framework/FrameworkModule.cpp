@@ -1,6 +1,5 @@
 #include "framework/FrameworkModule.h"
 
-#include "framework/DemoPopup.h"
 #include "framework/GetText.h"
 #include "framework/TweenerCanvasGroup.h"
 #include "framework/UIBase.h"
@@ -16,7 +15,6 @@ void RegisterFrameworkComponents() {
     eng::ComponentRegistry::Register<GetText>("GetText");
     eng::ComponentRegistry::Register<TweenerCanvasGroup>("TweenerCanvasGroup");
     eng::ComponentRegistry::Register<UITip>("UITip");
-    eng::ComponentRegistry::Register<DemoPopup>("DemoPopup");
 }
 
 }  // namespace Qel

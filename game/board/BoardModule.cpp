@@ -3,7 +3,6 @@
 #include "game/board/CameraManager.h"
 #include "game/board/InitialObjectItem.h"
 #include "game/board/InitialObjectManager.h"
-#include "game/flow/GameMain.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/mesh/MeshResources.h"
 #include "platform/physics/BoxCollider.h"
@@ -22,7 +21,6 @@ void RegisterBoardComponents() {
     eng::ComponentRegistry::Register<InitialObjectItem>("InitialObjectItem");
     eng::ComponentRegistry::Register<InitialObjectManager>("InitialObjectManager");
     eng::ComponentRegistry::Register<CameraManager>("CameraManager");
-    eng::ComponentRegistry::Register<GameMain>("GameMain");
 }
 
 }  // namespace GameMain::Runtime

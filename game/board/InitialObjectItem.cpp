@@ -4,10 +4,9 @@
 
 #include "framework/MonoExtension.h"
 #include "game/board/InitialObjectManager.h"
-#include "hub/ComponentHelp.h"
 #include "game/data/ValueData.h"
-#include "game/flow/GameMain.h"
-#include "game/rewards/BubbleItem.h"
+#include "game/road/LevelRoad.h"
+#include "hub/ComponentHelp.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -65,8 +64,8 @@ void InitialObjectItem::Reflect(eng::Reflector& r) {
 }
 
 InitialObjectManager* InitialObjectItem::InitManager() const {
-    GameMain* game = GameMain::Instance();
-    return game ? game->GenerateObject.Get() : nullptr;
+    LevelRoad* road = LevelRoad::Instance();
+    return road ? road->GenerateObject.Get() : nullptr;
 }
 
 void InitialObjectItem::Awake() {
@@ -156,7 +155,7 @@ void InitialObjectItem::PointUp(eng::Vec3 target, Action act) {
     if (InitialObjectManager* board = InitManager(); board && !ExitBubble) ExitBubble = board->JuageIsReawrdObject(mModelName);
     // A marked item carries its bubble from the pick until it merges or explodes.
     if (ExitBubble && !mBubble)
-        if (GameMain* game = GameMain::Instance()) mBubble = eng::Ref<BubbleItem>(game->CreateBubbleReward(this));
+        if (LevelRoad* road = LevelRoad::Instance()) mBubble = road->CreateBubbleReward(this);
     if (eng::Highlighter* h = Highlightable.Get()) h->FadeOut();
     if (eng::MeshCollider* collider = mesc.Get()) collider->SetEnabled(false);
     if (eng::Rigidbody* body = mRigidbody.Get()) {
@@ -264,7 +263,7 @@ void InitialObjectItem::GetBubbleReward() {
     ++InitialObjectManager::GetReward;
     ExitBubble = false;
     if (BubbleItem* bubble = mBubble.Get())
-        if (GameMain* game = GameMain::Instance()) game->RecycleBubble(bubble);
+        if (LevelRoad* road = LevelRoad::Instance()) road->RecycleBubble(bubble);
     mBubble = {};
 }
 

@@ -35,7 +35,7 @@ public:
     // --- what it is ---
     // The kind name (kind followed by the template's name); items merge when these are equal.
     const std::string& ModelName() const { return mModelName; }
-    // The board of the scene (GameMain's), or nullptr without one.
+    // The board of the level road (the game flow's), or nullptr without one.
     InitialObjectManager* InitManager() const;
 
     // --- set-up, on the template (the board calls it three times per chosen template) ---

@@ -8,10 +8,10 @@
 #include "framework/UIManager.h"
 #include "game/board/InitialObjectItem.h"
 #include "game/board/ItemGuide.h"
-#include "hub/EventManager.h"
 #include "game/data/QelData.h"
 #include "game/data/ValueData.h"
-#include "game/flow/GameMain.h"
+#include "game/road/LevelRoad.h"
+#include "hub/EventManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -132,7 +132,7 @@ eng::Vec3 InitialObjectManager::ReentryPoint(const InitialObjectItem& item) cons
 
 // --- levels ------------------------------------------------------------------------------------
 
-void InitialObjectManager::StarGame() {
+void InitialObjectManager::StarGame(int level) {
     EventManager* events = EventManager::Instance();
     if (!events->StartGame.Empty()) events->StartGame.Raise();
     ResidueItem.clear();
@@ -142,19 +142,19 @@ void InitialObjectManager::StarGame() {
         return;
     }
     const bool newHand = Qel::QelData::CheckGuideComplete(1);
-    int level = 0;
-    if (newHand) ValueData::SetCurrentSelectedLevel(0);
-    else level = ValueData::CurrentSelectedLevel();
-    GameMain* game = GameMain::Instance();
-    const LevelItem row = game && game->TableLevel ? game->GetLevelTable(level)
+    if (newHand) {
+        ValueData::SetCurrentSelectedLevel(0);
+        level = 0;
+    }
+    LevelRoad* road = LevelRoad::Instance();
+    const LevelItem row = road && road->TableLevel ? road->GetLevelTable(level)
                                                    : assetsDataRandomRewards->GetLevelTable(level);
     CreateModel(row, newHand);
     if (newHand) {
         Qel::UIBase* panel = Qel::UIManager::Instance().OpenCanvas("Guide_ClickItem");
         if (auto* guide = dynamic_cast<ItemGuide*>(panel)) guide->SetAllItesm(this);
     } else {
-        const int selected = ValueData::CurrentSelectedLevel();
-        AppflysManager::Instance()->PlayGame(selected, selected < ValueData::CurrentMaxLevel() ? "rep" : "");
+        AppflysManager::Instance()->PlayGame(level, level < ValueData::CurrentMaxLevel() ? "rep" : "");
     }
     eng::Log::Info("关卡:" + std::to_string(row.level) + ",关卡内奖励：" + std::to_string(row.RewardNum) +
                    "，关卡内个数：" + std::to_string(row.SumModelCount));
@@ -244,7 +244,7 @@ void InitialObjectManager::ResetAllData() {
 void InitialObjectManager::RemoveModelItem(eng::SceneObject* _item) {
     EraseFirst(AllObjectItems, _item);
     if (AllObjectItems.empty()) {
-        if (GameMain* game = GameMain::Instance()) game->GameWin();
+        if (LevelRoad* road = LevelRoad::Instance()) road->GameWin();
     }
 }
 
@@ -258,8 +258,8 @@ bool InitialObjectManager::JuageIsReawrdObject(const std::string& str) {
 // --- picking -----------------------------------------------------------------------------------
 
 void InitialObjectManager::Update() {
-    GameMain* game = GameMain::Instance();
-    if (!game || game->gameState.Var() != GameState::Underway) {
+    LevelRoad* road = LevelRoad::Instance();
+    if (!road || road->gameState.Var() != GameState::Underway) {
         BuildNextMeshes();
         return;
     }

@@ -31,9 +31,10 @@ public:
     static void Reflect(eng::Reflector& r);
 
     // --- levels ---
-    // Builds the level of ValueData::CurrentSelectedLevel (row 0, and the level set to 0, while
-    // the first-level tutorial is pending). Expects the previous level cleared by ResetAllData.
-    void StarGame();
+    // Builds level `level`, the one the road selected (row 0, and the stored level set to 0,
+    // while the first-level tutorial is pending). Expects the previous level cleared by
+    // ResetAllData.
+    void StarGame(int level);
     // Destroys every item of the level (ExitGame, ResetLevelData).
     void ResetAllData();
     // Takes a live item out of the level; the last one wins it.

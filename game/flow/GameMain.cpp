@@ -7,6 +7,7 @@
 #include "framework/MonoExtension.h"
 #include "framework/UIBase.h"
 #include "framework/UIManager.h"
+#include "game/board/AssetsDataRandomRewards.h"
 #include "game/board/CameraManager.h"
 #include "game/board/InitialObjectManager.h"
 #include "hub/EventManager.h"
@@ -14,6 +15,8 @@
 #include "game/data/TaskType.h"
 #include "game/data/ValueData.h"
 #include "game/level/UIGameMain.h"
+#include "game/level/UIGetProp.h"
+#include "game/rewards/BubbleItem.h"
 #include "game/rewards/Btn_Gold.h"
 #include "game/rewards/PointManager.h"
 #include "game/rewards/UIBubble.h"
@@ -79,6 +82,7 @@ void GameMain::Reflect(eng::Reflector& r) {
 // --- start-up ---
 
 void GameMain::Awake() {
+    Serve();
     eng::Time::SetTargetFrameRate(60);
     eng::Log::Info("限制刷新率：" + std::to_string(eng::Time::targetFrameRate()));
     if (AdmonManager* ads = AdmonManager::Instance()) ads->Init();
@@ -106,6 +110,7 @@ void GameMain::OnDestroy() {
     Qel::UIManager::CloseUIArges.Remove(this, &GameMain::CloseUIArges);
     Qel::UIManager::OpenUIArges.Remove(this, &GameMain::OpenUIArges);
     if (EventManager* events = EventManager::Instance()) events->UpdateCurTheme.Remove(this, &GameMain::ChangeBG);
+    StopServing();
     MonoSingleton<GameMain>::OnDestroy();
 }
 
@@ -131,7 +136,7 @@ void GameMain::StarGame() {
     Qel::UIManager::Instance().OpenCanvas<UIGameMain>();
     ShowGoldCounter(uITitle.Get(), false);
     ChangeBG();
-    if (InitialObjectManager* board = GenerateObject.Get()) board->StarGame();
+    if (InitialObjectManager* board = GenerateObject.Get()) board->StarGame(ValueData::CurrentSelectedLevel());
     ChangeUnderwy();
 }
 
@@ -158,7 +163,7 @@ void GameMain::ResetGameLevel() {
         GameMain* game = self.Get();
         if (!game) return;
         RaiseResetLevelData();
-        if (InitialObjectManager* board = game->GenerateObject.Get()) board->StarGame();
+        if (InitialObjectManager* board = game->GenerateObject.Get()) board->StarGame(ValueData::CurrentSelectedLevel());
         game->ChangeUnderwy();
     });
 }
@@ -173,7 +178,7 @@ void GameMain::NextLevel() {
         ValueData::SetCurrentSelectedLevel(ValueData::CurrentSelectedLevel() + 1);
         ValueData::SetCurrentMaxLevel(ValueData::CurrentMaxLevel() + 1);
         RaiseResetLevelData();
-        if (InitialObjectManager* board = game->GenerateObject.Get()) board->StarGame();
+        if (InitialObjectManager* board = game->GenerateObject.Get()) board->StarGame(ValueData::CurrentSelectedLevel());
         game->ChangeUnderwy();
     });
     Qel::UIManager& ui = Qel::UIManager::Instance();
@@ -193,13 +198,6 @@ void GameMain::ChangeGameOver() { gameState.SetVar(GameState::Over); }
 void GameMain::ChangeGameSelected() { gameState.SetVar(GameState::GameSelected); }
 
 // --- pausing panels ---
-
-void GameMain::AddGamePauseUI(Qel::UIBase* uI) {
-    if (!uI) return;
-    const std::type_index type(typeid(*uI));
-    if (std::find(GamePauseUIType.begin(), GamePauseUIType.end(), type) == GamePauseUIType.end())
-        GamePauseUIType.push_back(type);
-}
 
 void GameMain::OpenUIArges(Qel::UIBase* obj) {
     if (obj) {
@@ -229,6 +227,15 @@ void GameMain::OnRefreshPosClick() {
 void GameMain::OnExplodeClick(const std::string& modelName, int count) {
     if (InitialObjectManager* board = GenerateObject.Get()) board->OnExplodeClick(modelName, count);
     ValueData::AddCurSevenDayLoginReward(TaskType::prop);
+}
+
+Qel::UIBase* GameMain::OfferProp(RewardType kind) {
+    UIGetProp* offer = Qel::UIManager::Instance().PopupOpenCanvas<UIGetProp>({}, nullptr);
+    if (!offer) return nullptr;
+    if (kind == RewardType::propTime) offer->OpenTime(1);
+    else if (kind == RewardType::propRepeal) offer->OpenReset(1);
+    else if (kind == RewardType::propExplode) offer->OpenExplode(1);
+    return offer;
 }
 
 // --- tables, pictures, places ---
@@ -277,9 +284,9 @@ void GameMain::GetMainCameraToUICameraPos(eng::Vec3& v) const { v = Qel::UIManag
 
 // --- bubbles ---
 
-BubbleItem* GameMain::CreateBubbleReward(InitialObjectItem* item) {
+eng::Ref<BubbleItem> GameMain::CreateBubbleReward(InitialObjectItem* item) {
     UIBubble* bubbles = iBubble.Get();
-    return bubbles ? bubbles->GetBubble(item) : nullptr;
+    return bubbles ? eng::Ref<BubbleItem>(bubbles->GetBubble(item)) : eng::Ref<BubbleItem>();
 }
 
 void GameMain::RecycleBubble(BubbleItem* bubble) {

@@ -3,14 +3,13 @@
 // the road of a level (select, start, win, fail, retry, next level), holds the game paused while
 // a pausing panel is open, paints the theme background and converts points between the 3D
 // camera and the UI camera. It calls the board, the panels and the services; it plays nothing.
+// The floors below reach it as the LevelRoad it serves, which holds the game state, the level
+// table and the board.
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
-#include "game/board/AssetsDataRandomRewards.h"
-#include "hub/EventVariable.h"
-#include "game/road/GameState.h"
+#include "game/road/LevelRoad.h"
 #include "hub/MonoSingleton.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -30,14 +29,14 @@ class UIBase;
 
 namespace GameMain::Runtime {
 
-class BubbleItem;
-class InitialObjectItem;
-class InitialObjectManager;
 class UIBubble;
 class UITitle;
 
-class GameMain : public MonoSingleton<GameMain> {
+class GameMain : public MonoSingleton<GameMain>, public LevelRoad {
 public:
+    // GameMain::Instance is the singleton's (found or made); LevelRoad::Instance only answers
+    // while a game flow serves the road.
+    using MonoSingleton<GameMain>::Instance;
     static void Reflect(eng::Reflector& r);
     ~GameMain() override;
 
@@ -45,19 +44,19 @@ public:
     // Opens the loading panel; its full bar calls LaunchGame.
     void LoadGame();
     // Opens the balloon panel and goes to the level select.
-    void LaunchGame();
+    void LaunchGame() override;
     // The level select, with no level running.
-    void SelectedGame();
+    void SelectedGame() override;
     // Builds the selected level on the board and lets it run.
-    void StarGame();
+    void StarGame() override;
     // The board's last item is gone: the level is won.
-    void GameWin();
+    void GameWin() override;
     // The countdown ran out or the tray filled up: the level is lost.
-    void GameFail();
+    void GameFail() override;
     // The same level again, 0.02 s from now.
-    void ResetGameLevel();
+    void ResetGameLevel() override;
     // The following level, 0.02 s from now; the themes panel (and once the rating prompt) first.
-    void NextLevel();
+    void NextLevel() override;
 
     // --- state changes (every assignment notifies) ---
     // Underway unless a pausing panel is open.
@@ -66,21 +65,21 @@ public:
     void ChangeGameOver();
     void ChangeGameSelected();
 
-    // --- pausing panels ---
-    // Registers the panel's type as one that holds the game paused while open.
-    static void AddGamePauseUI(Qel::UIBase* uI);
+    // --- pausing panels (the types register through LevelRoad::AddGamePauseUI) ---
     // The panel manager's announcements of every opening and every close request.
     void OpenUIArges(Qel::UIBase* obj);
     void CloseUIArges(Qel::UIBase* uI);
 
     // --- props on the board ---
-    void OnRefreshPosClick();
-    void OnExplodeClick(const std::string& modelName, int count);
+    void OnRefreshPosClick() override;
+    void OnExplodeClick(const std::string& modelName, int count) override;
+    // The prop offer of the level screen, as a popup offering one prop of `kind`.
+    Qel::UIBase* OfferProp(RewardType kind) override;
 
     // --- tables, pictures and places ---
     // The row level `currentShowLevel` plays; past the last row the road repeats from row 1
     // with shorter times (AssetsDataRandomRewards::GetLevelTable).
-    LevelItem GetLevelTable(int currentShowLevel) const;
+    LevelItem GetLevelTable(int currentShowLevel) const override;
     // Paints the current theme's background on the background panel: the picture's texture
     // itself when the picture is all of it, else a copy of its block; a theme painted already
     // keeps its texture (no copy, no upload).
@@ -94,8 +93,8 @@ public:
     void GetMainCameraToUICameraPos(eng::Vec3& v) const;
 
     // --- bubbles ---
-    BubbleItem* CreateBubbleReward(InitialObjectItem* item);
-    void RecycleBubble(BubbleItem* bubble);
+    eng::Ref<BubbleItem> CreateBubbleReward(InitialObjectItem* item) override;
+    void RecycleBubble(BubbleItem* bubble) override;
 
     // --- hooks ---
     void Awake() override;
@@ -107,17 +106,13 @@ public:
     eng::Ref<eng::SceneObject> WallRight;         // moved to the bottom-left corner's floor x
     eng::Ref<eng::SceneObject> WallLeft;          // moved to the bottom-right corner's floor x
 
-    eng::Ref<InitialObjectManager> GenerateObject;       // the board, found among the descendants
-    std::shared_ptr<AssetsDataRandomRewards> TableLevel;  // never empty once loaded
-    EventVariable<GameState> gameState;                   // starts GameSelected
+    // GenerateObject (the board, found among the descendants), TableLevel, gameState,
+    // GamePauseUIType and IsGameWin (false until the creation hook, true from it on) are the
+    // LevelRoad's.
     // The open panels that hold the game paused; a panel announced twice is listed twice.
     std::vector<eng::Ref<Qel::UIBase>> GamePauseUIBases;
-    // The panel types that pause while open.
-    static inline std::vector<std::type_index> GamePauseUIType;
     eng::Ref<UITitle> uITitle;
     eng::Ref<UIBubble> iBubble;
-    // The last finished level was won; false until the creation hook, true from it on.
-    static inline bool IsGameWin = false;
 
 private:
     // What ChangeBG painted last, and from which picture.

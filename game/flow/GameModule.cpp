@@ -1,6 +1,7 @@
 #include "game/flow/GameModule.h"
 
 #include "game/board/BoardModule.h"
+#include "game/flow/GameMain.h"
 #include "game/level/Btn_Menu.h"
 #include "game/level/UIGameMain.h"
 #include "game/level/UIGameMain_Frame.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
     RegisterScreenComponents();
     RegisterRewardComponents();
     using eng::ComponentRegistry;
+    ComponentRegistry::Register<GameMain>("GameMain");
     ComponentRegistry::Register<UIGameMain>("UIGameMain");
     ComponentRegistry::Register<UIGameMain_Frame>("UIGameMain_Frame");
     ComponentRegistry::Register<UIGameMain_FrameItem>("UIGameMain_FrameItem");

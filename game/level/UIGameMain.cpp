@@ -9,16 +9,16 @@
 #include "framework/UITip.h"
 #include "framework/UIManager.h"
 #include "game/board/InitialObjectManager.h"
-#include "hub/EventManager.h"
 #include "game/data/ValueData.h"
-#include "game/flow/GameMain.h"
 #include "game/level/UIGameMain_Frame.h"
 #include "game/level/UIGetProp.h"
 #include "game/level/UILevelMenu.h"
 #include "game/rewards/GetGoldPanel.h"
 #include "game/rewards/UICloseAnAccount.h"
+#include "game/road/LevelRoad.h"
 #include "game/screens/ThemeManager.h"
 #include "game/screens/UITheme.h"
+#include "hub/EventManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -194,8 +194,8 @@ void UIGameMain::Subscribe(bool on) {
 }
 
 void UIGameMain::Update() {
-    GameMain* game = GameMain::Instance();
-    if (!game || game->gameState.Var() != GameState::Underway) return;
+    LevelRoad* road = LevelRoad::Instance();
+    if (!road || road->gameState.Var() != GameState::Underway) return;
     UpdateCombo();
     UpdateCountDown();
 }
@@ -203,8 +203,8 @@ void UIGameMain::Update() {
 // --- level data and display ------------------------------------------------------------------
 
 void UIGameMain::ResetLevelData() {
-    if (GameMain* game = GameMain::Instance(); game && game->TableLevel)
-        CurrentData = game->GetLevelTable(ValueData::CurrentSelectedLevel());
+    if (LevelRoad* road = LevelRoad::Instance(); road && road->TableLevel)
+        CurrentData = road->GetLevelTable(ValueData::CurrentSelectedLevel());
     CountDown = static_cast<float>(CurrentData.levelTime);
     ValueData::SetCurrentLevelScore(0);
     RewardCurPro = 0;
@@ -292,7 +292,7 @@ void UIGameMain::UpdateCountDown() {
         CountDown = 0.0f;
         SetText(Text_Time, clockFormat(0, false));
         eng::Log::Warning(kTimeUpLog);
-        if (GameMain* game = GameMain::Instance()) game->GameFail();
+        if (LevelRoad* road = LevelRoad::Instance()) road->GameFail();
         return;
     }
     CountDown -= eng::Time::deltaTime();
@@ -450,7 +450,7 @@ void UIGameMain::OnRefreshPosClick() {
         if (UIGetProp* offer = OpenPropOffer()) offer->OpenReset(1);
         return;
     }
-    if (GameMain* game = GameMain::Instance()) game->OnRefreshPosClick();
+    if (LevelRoad* road = LevelRoad::Instance()) road->OnRefreshPosClick();
     ValueData::SetPropRefreshPos(ValueData::propRefreshPos() - 1);
 }
 
@@ -460,7 +460,7 @@ void UIGameMain::OnExplodeGetClick() {
         return;
     }
     auto spend = [](const std::string& kind, int count) {
-        if (GameMain* game = GameMain::Instance()) game->OnExplodeClick(kind, count);
+        if (LevelRoad* road = LevelRoad::Instance()) road->OnExplodeClick(kind, count);
         ValueData::SetPropExplode(ValueData::propExplode() - 1);
     };
     if (UIGameMain_Frame* frame = mFrame.Get()) frame->OnExplodeGetClick(spend);

@@ -6,10 +6,10 @@
 #include "framework/MonoExtension.h"
 #include "game/board/InitialObjectItem.h"
 #include "game/board/InitialObjectManager.h"
-#include "hub/EventManager.h"
-#include "game/flow/GameMain.h"
 #include "game/level/UIGameMain.h"
 #include "game/level/UIGameMain_FrameItem.h"
+#include "game/road/LevelRoad.h"
+#include "hub/EventManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -68,8 +68,8 @@ void UIGameMain_Frame::ResetLevelData() {
 
 bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
     if (!item) return false;
-    GameMain* game = GameMain::Instance();
-    if (!game || game->gameState.Var() != GameState::Underway) return false;
+    LevelRoad* road = LevelRoad::Instance();
+    if (!road || road->gameState.Var() != GameState::Underway) return false;
 
     if (InitialModelItems.empty()) {
         puts_.emplace_back(item);
@@ -96,20 +96,21 @@ bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
         rowLost_ = true;
         // The loss stands even if the row clears meanwhile: nothing cancels it.
         Qel::MonoExtension::Instance()->Delay(kFailDelay, [] {
-            if (GameMain* later = GameMain::Instance()) later->GameFail();
+            if (LevelRoad* road = LevelRoad::Instance()) road->GameFail();
         });
     }
 
-    Action merge;
+    FitToSlot(*item, Indexof(item));
+    item->PointUp(SlotPosition(Indexof(item)), nullptr);
     if (sameNum > 2) {
+        // The tray's own timed step, not the end of the item's flight: the rule does not move
+        // when the animation changes, and a stopped animation cannot lose the merge.
         eng::Ref<UIGameMain_Frame> self = this;
         eng::Ref<InitialObjectItem> picked = item;
-        merge = [self, picked] {
+        Qel::MonoExtension::Instance()->Delay(kMergeDelay, [self, picked] {
             if (UIGameMain_Frame* tray = self.Get()) tray->MergeCheck(picked);
-        };
+        });
     }
-    FitToSlot(*item, Indexof(item));
-    item->PointUp(SlotPosition(Indexof(item)), std::move(merge));
     // Replaces the new item's 0.3 s flight with the row's 0.2 s slide; its shrink and turn go on.
     BackMove(InitialModelItems.begin());
     return true;
@@ -239,8 +240,8 @@ void UIGameMain_Frame::OnExplodeGetClick(ExplodeCallback callback) {
 }
 
 UIGameMain_Frame::UndoCheck UIGameMain_Frame::CheckUndo() const {
-    const GameMain* game = GameMain::Instance();
-    if (!game || game->gameState.Var() != GameState::Underway) return UndoCheck::Busy;
+    const LevelRoad* road = LevelRoad::Instance();
+    if (!road || road->gameState.Var() != GameState::Underway) return UndoCheck::Busy;
     if (rowLost_ || mergesInFlight_ > 0) return UndoCheck::Busy;
     // A triple waiting for its pick animation to end merges in a moment.
     for (const eng::Ref<InitialObjectItem>& entry : InitialModelItems) {
@@ -267,8 +268,8 @@ bool UIGameMain_Frame::OnRepealClick() {
     const eng::Ref<InitialObjectItem> item = *node;
     const Node after = InitialModelItems.erase(node);
     item->OnRepealClick();
-    if (GameMain* game = GameMain::Instance())
-        if (InitialObjectManager* board = game->GenerateObject.Get()) board->ReturnItem(item.Get());
+    if (LevelRoad* road = LevelRoad::Instance())
+        if (InitialObjectManager* board = road->GenerateObject.Get()) board->ReturnItem(item.Get());
     // The items right of it close the gap.
     BackMove(after);
     return true;

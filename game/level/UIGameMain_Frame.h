@@ -43,6 +43,8 @@ public:
     // The list is refused an insertion once it holds this many items.
     static constexpr int kMaxItems = 7;
     static constexpr float kSlideSeconds = 0.2f;
+    // A completed triple merges this long after its third item was taken.
+    static constexpr float kMergeDelay = 0.5f;
     // A full row without a triple loses the level this long after the pick.
     static constexpr float kFailDelay = 0.3f;
     // The merge effect is removed this long after it starts.
@@ -100,7 +102,7 @@ public:
     eng::AssetRef<eng::SceneObject> MergoParticle;  // merge effect template; none plays nothing
 
 private:
-    // The pick animation's end: merges the new item's triple if it is still whole.
+    // kMergeDelay after a pick: merges the new item's triple if it is still whole.
     void MergeCheck(const eng::Ref<InitialObjectItem>& picked);
     Node Find(const InitialObjectItem* item);
     // Sets the item's tray scale so that it fits slot `index`'s picture on screen.

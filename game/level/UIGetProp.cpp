@@ -6,7 +6,7 @@
 #include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
 #include "game/data/ValueData.h"
-#include "game/flow/GameMain.h"
+#include "game/road/LevelRoad.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tween.h"
@@ -56,7 +56,7 @@ void UIGetProp::Init() {
     QuitCG = GroupOn(Btn_Close);
     GoldGet = GroupOn(Btn_Gold);
     if (eng::Text* price = Text_GetProp.Get()) price->text = std::to_string(GetAddNum);
-    GameMain::AddGamePauseUI(this);
+    LevelRoad::AddGamePauseUI(this);
     mPropType = RewardType::empty;
     eng::Ref<UIGetProp> self = ref<UIGetProp>();
     auto bind = [&self](const eng::Ref<eng::Button>& button, void (UIGetProp::*handler)()) {

@@ -2,7 +2,7 @@
 
 #include "framework/AudioExtend.h"
 #include "framework/UIManager.h"
-#include "game/flow/GameMain.h"
+#include "game/road/LevelRoad.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
@@ -34,7 +34,7 @@ void UILevelMenu::Init() {
     bind(Btn_Theme, &UILevelMenu::OnThemeClick);
     bind(Btn_Home, &UILevelMenu::OnHomeClick);
     bind(Btn_Close, &UILevelMenu::OnCLoseClick);
-    GameMain::AddGamePauseUI(this);
+    LevelRoad::AddGamePauseUI(this);
 }
 
 void UILevelMenu::OnContinueClick() { Qel::UIManager::Instance().CloseCanvas(this); }
@@ -54,7 +54,7 @@ void UILevelMenu::OnResetClick() {
     ads->ShowIntersitial(
         [self] {
             if (UILevelMenu* panel = self.Get()) Qel::UIManager::Instance().CloseCanvas(panel);
-            if (GameMain* game = GameMain::Instance()) game->ResetGameLevel();
+            if (LevelRoad* road = LevelRoad::Instance()) road->ResetGameLevel();
         },
         nullptr);
 }
@@ -66,7 +66,7 @@ void UILevelMenu::OnHomeClick() {
     ads->ShowIntersitial(
         [self] {
             if (UILevelMenu* panel = self.Get()) Qel::UIManager::Instance().CloseCanvas(panel);
-            if (GameMain* game = GameMain::Instance()) game->SelectedGame();
+            if (LevelRoad* road = LevelRoad::Instance()) road->SelectedGame();
         },
         nullptr);
 }

@@ -1,9 +1,10 @@
 #include "game/rewards/PointManager.h"
 
+#include "framework/UIBase.h"
 #include "framework/UIManager.h"
 #include "game/rewards/Btn_Gold.h"
-#include "game/screens/UITitle.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 
@@ -14,8 +15,10 @@ HEAP_COMPONENT(PointManager);
 PointManager::~PointManager() = default;
 
 eng::Vec3 PointManager::goldPoint(bool isUICamera) {
-    auto* title = dynamic_cast<UITitle*>(Qel::UIManager::Instance().GetCanvas("UITitle"));
-    const Btn_Gold* counter = title ? title->Btn_Gold.Get() : nullptr;
+    // The title bar is a screen above this floor: its one counter is found among its children
+    // (hidden ones too: the counter hides while a level is on).
+    Qel::UIBase* title = Qel::UIManager::Instance().GetCanvas("UITitle");
+    const Btn_Gold* counter = title ? title->gameObject()->GetComponentInChildren<Btn_Gold>(true) : nullptr;
     if (!counter) return eng::Vec3{0.0f};
     const eng::Vec3 p = counter->transform().position();
     if (isUICamera) return p;

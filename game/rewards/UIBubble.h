@@ -4,8 +4,8 @@
 // layout, and takes back every bubble still out, unpaid, when a level is built (StartGame) or
 // left for the level select (ExitGame).
 //
-// The game flow opens it at start-up and reaches it through GameMain::CreateBubbleReward(item)
-// (GetBubble) and GameMain::RecycleBubble(bubble) (Recycle); the board calls those when it
+// The game flow opens it at start-up and reaches it through LevelRoad::CreateBubbleReward(item)
+// (GetBubble) and LevelRoad::RecycleBubble(bubble) (Recycle); the board calls those when it
 // marks a reward item and when a marked item merges or explodes.
 #include <deque>
 #include <memory>

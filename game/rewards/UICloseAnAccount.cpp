@@ -9,14 +9,13 @@
 #include "framework/MonoExtension.h"
 #include "framework/TweenerCanvasGroup.h"
 #include "framework/UIManager.h"
-#include "hub/ComponentExtend.h"
 #include "game/data/ValueData.h"
-#include "game/flow/GameMain.h"
 #include "game/rewards/AssetsCloseAnAccount.h"
 #include "game/rewards/IconFlyPanel.h"
-#include "game/rewards/LevelRoad.h"
 #include "game/rewards/NumberText_internal.h"
 #include "game/rewards/UIDrawALotteryOrRaffle.h"
+#include "game/road/LevelRoad.h"
+#include "hub/ComponentExtend.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -95,7 +94,7 @@ void UICloseAnAccount::OnOpen() {
     ++openCount_;
     closing_ = false;
     SetButtonsUsable(true, true, true);
-    const bool won = GameMain::IsGameWin;
+    const bool won = LevelRoad::IsGameWin;
     if (eng::SceneObject* go = GO_Win.Get()) go->SetActive(won);
     if (eng::SceneObject* go = GO_Fail.Get()) go->SetActive(!won);
     if (eng::Button* next = Btn_NextLevel.Get()) next->gameObject()->SetActive(won);
@@ -115,7 +114,7 @@ void UICloseAnAccount::OnOpen() {
 
 void UICloseAnAccount::ChangeLanguage() {
     if (eng::Text* label = Text_More.Get())
-        label->text = Qel::LanguageManager::Instance()->GetText(GameMain::IsGameWin ? kMoreWinCode : kMoreFailCode);
+        label->text = Qel::LanguageManager::Instance()->GetText(LevelRoad::IsGameWin ? kMoreWinCode : kMoreFailCode);
 }
 
 void UICloseAnAccount::AskAd(bool rewarded, std::function<void()> closed, std::function<void()> failed,
@@ -169,7 +168,7 @@ void UICloseAnAccount::OnMoreClick() {
     auto giveBack = [self] {
         if (UICloseAnAccount* panel = self.Get()) panel->SetButtonsUsable(true, true, true);
     };
-    if (GameMain::IsGameWin) {
+    if (LevelRoad::IsGameWin) {
         if (!IsGroupStop) return;
         AskAd(true,
               [self] {
@@ -265,16 +264,18 @@ void UICloseAnAccount::AfterWheel() {
     for (const EverydayLoginAwardItem& item : ValueData::GetCurDayAward().Items) taskReady = taskReady || item.getState() == 1;
     if (taskReady) {
         if (Qel::UIBase* tasks = Qel::UIManager::Instance().OpenCanvas("UISign_in")) {
-            tasks->SetOnCloseCallback([] { LevelRoad::NextLevel(); });
+            tasks->SetOnCloseCallback([] {
+                if (LevelRoad* road = LevelRoad::Instance()) road->NextLevel();
+            });
             return;
         }
     }
-    LevelRoad::NextLevel();
+    if (LevelRoad* road = LevelRoad::Instance()) road->NextLevel();
 }
 
 void UICloseAnAccount::ResetGame() {
     CloseSelf();
-    LevelRoad::ResetGameLevel();
+    if (LevelRoad* road = LevelRoad::Instance()) road->ResetGameLevel();
 }
 
 void UICloseAnAccount::RoLlingAwardPlay() {

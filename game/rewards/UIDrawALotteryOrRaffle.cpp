@@ -6,8 +6,8 @@
 #include "framework/MonoExtension.h"
 #include "framework/UIManager.h"
 #include "game/rewards/GetGoldPanel.h"
-#include "game/rewards/LevelRoad.h"
 #include "game/rewards/NumberText_internal.h"
+#include "game/road/LevelRoad.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/log/Log.h"
@@ -123,7 +123,7 @@ void UIDrawALotteryOrRaffle::PayOut(const AssetDataDailConfigData& reward) {
         case RewardType::propTime:
         case RewardType::propRepeal:
         case RewardType::propExplode:
-            next = LevelRoad::OfferProp(reward.rewardType);
+            if (LevelRoad* road = LevelRoad::Instance()) next = road->OfferProp(reward.rewardType);
             break;
         default:
             // Nothing to pay: the wheel closes rather than hold the player on a still wheel.

@@ -5,7 +5,7 @@
 
 #include "framework/AudioManager.h"
 #include "framework/UIManager.h"
-#include "game/flow/GameMain.h"
+#include "game/road/LevelRoad.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -64,7 +64,7 @@ void UILoading::StarGame() {
 }
 
 void UILoading::LaunchGame() {
-    if (GameMain* game = GameMain::Instance()) game->LaunchGame();
+    if (LevelRoad* road = LevelRoad::Instance()) road->LaunchGame();
 }
 
 }  // namespace GameMain::Runtime

@@ -2,7 +2,7 @@
 // The loading panel: opened once at start-up. It starts the background music and fills a bar
 // with a percentage over MaxTime / LoadingRatio seconds of game time; when the bar is full it
 // closes itself, reports the start of play to the attribution service and hands over to
-// GameMain::LaunchGame, which goes on to the level select.
+// LevelRoad::LaunchGame, which goes on to the level select.
 #include "framework/UIBase.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -44,7 +44,7 @@ public:
     static constexpr const char* kMusic = "背景音效";
 
 protected:
-    // The hand-over: GameMain::LaunchGame. Tests stand in for the game flow here.
+    // The hand-over: LevelRoad::LaunchGame. Tests stand in for the game flow here.
     virtual void LaunchGame();
 
 private:

@@ -3,10 +3,10 @@
 #include "framework/AudioExtend.h"
 #include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
-#include "hub/EventManager.h"
 #include "game/data/ValueData.h"
-#include "game/flow/GameMain.h"
+#include "game/road/LevelRoad.h"
 #include "game/screens/UISelected_LevelItem.h"
+#include "hub/EventManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -211,7 +211,7 @@ void UISelectedLevel::OnPlayerNewClick() {
 }
 
 void UISelectedLevel::StartLevel() {
-    if (GameMain* game = GameMain::Instance()) game->StarGame();
+    if (LevelRoad* road = LevelRoad::Instance()) road->StarGame();
 }
 
 void UISelectedLevel::OnTaskClick() { Qel::UIManager::Instance().OpenCanvas("UISign_in", {}); }

@@ -99,7 +99,7 @@ public:
     eng::Camera* ModelCamera() const;
 
 protected:
-    // The hand-over: GameMain::StarGame. Tests stand in for the game flow here.
+    // The hand-over: LevelRoad::StarGame. Tests stand in for the game flow here.
     virtual void StartLevel();
 
 private:

@@ -6,7 +6,7 @@
 #include "framework/AudioExtend.h"
 #include "framework/UIManager.h"
 #include "game/data/QelData.h"
-#include "game/flow/GameMain.h"
+#include "game/road/LevelRoad.h"
 #include "game/screens/SignInItem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
@@ -43,7 +43,7 @@ void UISign_in::Reflect(eng::Reflector& r) {
 
 void UISign_in::Init() {
     Qel::UIBase::Init();
-    GameMain::AddGamePauseUI(this);
+    LevelRoad::AddGamePauseUI(this);
     eng::Ref<UISign_in> self = ref<UISign_in>();
     Qel::AudioExtend::AddButtonEvent(Btn_Close.Get(), [self] {
         if (UISign_in* panel = self.Get()) panel->OnCloseClick();

@@ -4,10 +4,10 @@
 #include "framework/LanguageManager.h"
 #include "framework/TweenerCanvasGroup.h"
 #include "framework/UIManager.h"
-#include "hub/ComponentExtend.h"
 #include "game/data/ValueData.h"
-#include "game/flow/GameMain.h"
+#include "game/road/LevelRoad.h"
 #include "game/screens/ThemeManager.h"
+#include "hub/ComponentExtend.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -56,7 +56,7 @@ void UITheme::Init() {
     Qel::UIBase::Init();
     if (eng::Button* close = Btn_PlayADClose.Get()) TCAdClose = ComponentExtend::GetOrAddComponent<Qel::TweenerCanvasGroup>(close);
     CrateTheme();
-    GameMain::AddGamePauseUI(this);
+    LevelRoad::AddGamePauseUI(this);
     eng::Ref<UITheme> self = ref<UITheme>();
     auto bind = [&self](const eng::Ref<eng::Button>& button, void (UITheme::*handler)()) {
         Qel::AudioExtend::AddButtonEvent(button.Get(), [self, handler] {

@@ -1,4 +1,4 @@
-#include "framework/PanelDemo.h"
+#include "tests/support/PanelDemo.h"
 
 #include <gtest/gtest.h>
 

@@ -80,7 +80,7 @@ TEST(LevelScreenPicture, ShowsTheTrayWithItemsOverTheHeap) {
         if (Qel::UIBase* loading = ui.GetCanvas("UILoading")) ui.CloseCanvas(loading);
         GameMain* game = GameMain::Instance();
         ASSERT_NE(Qel::UIManager::Instance().OpenCanvas<UIGameMain>(), nullptr) << Qel::UIManager::Instance().LastError();
-        game->GenerateObject->StarGame();
+        game->GenerateObject->StarGame(ValueData::CurrentSelectedLevel());
         game->ChangeUnderwy();
         eng::StepFramesToPicture(world, 180, 1.0f / 60.0f);
 

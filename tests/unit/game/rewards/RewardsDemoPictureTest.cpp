@@ -1,10 +1,9 @@
-#include "game/rewards/RewardsDemo.h"
+#include "tests/support/RewardsDemo.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "game/rewards/LevelRoad.h"
 #include "platform/core/Resources.h"
 #include "tests/unit/TestResources.h"
 

@@ -5,7 +5,6 @@
 #include "framework/FrameworkModule.h"
 #include "framework/UIManager.h"
 #include "game/data/ValueData.h"
-#include "game/rewards/LevelRoad.h"
 #include "game/rewards/RewardsModule.h"
 #include "game/screens/ScreensModule.h"
 #include "platform/app/AppServices.h"
@@ -82,8 +81,6 @@ void RewardsFixture::Build(eng::AdsSettings ads, const std::vector<std::pair<std
     world_->AddSystem<eng::UiRenderer>(&render->ui());
     world_->AddSystem<eng::AudioSystem>(eng::AudioOutput::Silent);
 
-    LevelRoad::NextLevel = [this] { road.push_back("next"); };
-    LevelRoad::ResetGameLevel = [this] { road.push_back("reset"); };
     AdmonManager::Instance()->Init();
     Step(0.1f);  // initialisation and the first loads complete
 }
@@ -94,7 +91,6 @@ void RewardsFixture::TearDown() {
     world_.reset();
     eng::AdsSdk::Install(nullptr);
     sdk_.reset();
-    LevelRoad::UseGameFlow();
     ValueData::ResetForTests();
     eng::Prefs::Install(nullptr);
     eng::Input::Reset();

@@ -14,6 +14,7 @@
 #include "platform/ads_sdk/AdsSettings.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefStore.h"
+#include "tests/support/RoadStandIn.h"
 
 namespace eng {
 class Button;
@@ -39,7 +40,8 @@ protected:
     // Steps until the ad on screen has closed (at most `limit` seconds).
     void WatchAd(float limit = 5.0f);
 
-    std::vector<std::string> road;  // "next", "reset" in the order the panels asked for them
+    RoadStandIn roadStandIn_;
+    std::vector<std::string>& road = roadStandIn_.steps;  // "next", "reset" as the panels asked
     std::unique_ptr<eng::PrefStore> store_ = eng::PrefStore::OpenInMemory();
     std::unique_ptr<eng::AdsSdk> sdk_;
     std::unique_ptr<eng::World> world_;

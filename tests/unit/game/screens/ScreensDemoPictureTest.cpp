@@ -1,4 +1,4 @@
-#include "game/screens/ScreensDemo.h"
+#include "tests/support/ScreensDemo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/DemoPopup.h"
+#include "tests/support/DemoPopup.h"
 
 #include <array>
 

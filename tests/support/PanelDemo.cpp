@@ -1,11 +1,12 @@
-#include "framework/PanelDemo.h"
+#include "tests/support/PanelDemo.h"
 
 
-#include "framework/DemoPopup.h"
+#include "tests/support/DemoPopup.h"
 #include "framework/FrameworkModule.h"
 #include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
 #include "framework/UITip.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -25,6 +26,7 @@ namespace Qel {
 
 
 DemoPopup* BuildPanelDemo(eng::World& world) {
+    eng::ComponentRegistry::Register<DemoPopup>("DemoPopup");
     eng::BuildRenderDemo(world);
     LanguageManager::Instance();
     DemoPopup* popup = UIManager::Instance().OpenCanvas<DemoPopup>();

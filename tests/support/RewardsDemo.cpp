@@ -1,4 +1,4 @@
-#include "game/rewards/RewardsDemo.h"
+#include "tests/support/RewardsDemo.h"
 
 #include <memory>
 
@@ -6,8 +6,8 @@
 #include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
 #include "game/data/ValueData.h"
-#include "game/flow/GameMain.h"
 #include "game/flow/GameScene.h"
+#include "game/road/LevelRoad.h"
 #include "game/rewards/GetGoldPanel.h"
 #include "game/rewards/IconFlyPanel.h"
 #include "game/rewards/PointManager.h"
@@ -67,7 +67,7 @@ bool Show(eng::World& world, const std::string& which) {
         Run(world, 2.5f);
         return true;
     }
-    GameMain::IsGameWin = which != "lost";
+    LevelRoad::IsGameWin = which != "lost";
     UICloseAnAccount* result = ui.OpenCanvas<UICloseAnAccount>();
     if (!result) return false;
     Run(world, 3.2f);
