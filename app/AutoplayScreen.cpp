@@ -120,9 +120,10 @@ std::optional<eng::Vec2> TapPoint(InitialObjectItem& item, const eng::Camera& ca
         lo = glm::min(lo, eng::Vec2{p.x, p.y});
         hi = glm::max(hi, eng::Vec2{p.x, p.y});
     }
-    // Inside the box, clear of its rim, where a finger lands on the item and not on its edge.
-    for (float v : {0.5f, 0.3f, 0.7f})
-        for (float u : {0.5f, 0.3f, 0.7f}) {
+    // Middle first, then out towards the rim: a finger finds any patch of the item that shows.
+    static constexpr float kGrid[] = {0.5f, 0.3f, 0.7f, 0.15f, 0.85f};
+    for (float v : kGrid)
+        for (float u : kGrid) {
             const eng::Vec2 at = lo + (hi - lo) * eng::Vec2{u, v};
             if (picks(at)) return at;
         }
