@@ -71,6 +71,8 @@ int Run(int argc, char** argv) {
     if (!session.Start(error)) {
         eng::Log::Error("cannot start: " + error);
         std::cerr << "heaptrio: " << error << '\n';
+        // Started from a desktop or a phone's launcher, standard error is read by nobody.
+        if (!options.headless) eng::AppServices::ShowErrorBox("Heap Trio cannot start", error);
         return 2;
     } else if (options.testPanel) {
         GameMain::Runtime::UITest::Open();

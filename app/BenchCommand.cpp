@@ -253,11 +253,13 @@ struct StartupTimes {
     double sessionMs = 0, sceneMs = 0, cpuMs = 0, enterCpuMs = 0;
 };
 
-bool SpawnStartup(const Options& options, const std::string& dataDir, StartupTimes& t, std::string& error) {
-    std::vector<std::string> args = {"/proc/self/exe", "--bench", kStartupChild, "--data-dir", dataDir};
-    if (options.pictures) args.push_back("--pictures");
+// Starts this program again with `args` and collects its standard output; false with `error`
+// when it cannot start or does not exit cleanly.
+bool RunAgain(const std::vector<std::string>& args, std::string& text, std::string& error) {
+    std::vector<std::string> all = {"/proc/self/exe"};
+    all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) {
@@ -269,7 +271,6 @@ bool SpawnStartup(const Options& options, const std::string& dataDir, StartupTim
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t pid = 0;
-    t.spawn = MonotonicSeconds();
     const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
@@ -278,17 +279,29 @@ bool SpawnStartup(const Options& options, const std::string& dataDir, StartupTim
         error = "cannot start the program again";
         return false;
     }
-    std::string text;
+    text.clear();
     char buffer[512];
     for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = "the started program failed";
+        return false;
+    }
+    return true;
+}
+
+bool SpawnStartup(const Options& options, const std::string& dataDir, StartupTimes& t, std::string& error) {
+    std::vector<std::string> args = {"--bench", kStartupChild, "--data-dir", dataDir};
+    if (options.pictures) args.push_back("--pictures");
+    t.spawn = MonotonicSeconds();
+    std::string text;
+    if (!RunAgain(args, text, error)) return false;
     std::istringstream in(text);
     if (!(in >> t.enter >> t.opened >> t.firstFrame >> t.barFull >> t.select >> t.barFrames >> t.sessionMs >> t.sceneMs >> t.cpuMs >>
-          t.enterCpuMs) ||
-        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        error = "the started program failed";
+          t.enterCpuMs)) {
+        error = "the started program printed no times";
         return false;
     }
     return true;
@@ -340,6 +353,110 @@ int Startup(const Options& options) {
     table.Row({"  first frame (loading bar)", BenchTable::Cell(SpreadOf(firstFrame), 1)});
     table.Row({"  bar full to level select drawn", BenchTable::Cell(SpreadOf(toSelect), 1)});
     table.Row({"frame while the bar fills", BenchTable::Cell(SpreadOf(barFrameMs), 2)});
+    table.Print(std::cout);
+    return 0;
+}
+
+// --- the first level after start-up, in every language of the table ---
+
+constexpr const char* kFirstLevelChild = "firstlevel-run";
+constexpr int kFirstLevelItems = 90;
+constexpr float kFirstLevelSeconds = 5.0f;
+constexpr double kFrameBudgetMs = 8.0;
+
+// The child: a fresh start to the level select, then the first level; prints one line of
+// figures and one of the table's languages.
+int FirstLevelRun(const Options& options) {
+    BenchGameSettings settings;
+    settings.pictures = options.pictures;
+    settings.language = options.language;
+    std::string error;
+    auto game = BenchGame::Open(settings, error);
+    if (!game || !game->RunToLevelSelect()) {
+        std::cerr << "heaptrio --bench " << kFirstLevelChild << ": " << (error.empty() ? "the level select did not open" : error) << '\n';
+        return 1;
+    }
+    Stopwatch start;
+    game->StartLevel(kFirstLevelItems);
+    const double startMs = start.CpuMilliseconds();
+    const int frames = static_cast<int>(kFirstLevelSeconds / BenchGame::kFrame);
+    double firstMs = 0, worstMs = 0;
+    int worstFrame = 0, over = 0;
+    for (int i = 0; i < frames; ++i) {
+        Stopwatch clock;
+        game->Frame();
+        const double ms = clock.CpuMilliseconds();
+        if (i == 0) firstMs = ms;
+        if (ms > worstMs) {
+            worstMs = ms;
+            worstFrame = i + 1;
+        }
+        over += ms > kFrameBudgetMs ? 1 : 0;
+    }
+    std::printf("%.3f %.3f %.3f %d %d\n", startMs, firstMs, worstMs, worstFrame, over);
+    for (const std::string& column : game->LanguageColumns()) std::printf("%s ", column.c_str());
+    std::printf("\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+struct FirstLevelTimes {
+    double startMs = 0, firstMs = 0, worstMs = 0;
+    int worstFrame = 0, over = 0;
+    std::vector<std::string> languages;
+};
+
+bool SpawnFirstLevel(const Options& options, const std::string& language, FirstLevelTimes& t, std::string& error) {
+    std::vector<std::string> args = {"--bench", kFirstLevelChild};
+    if (!language.empty()) args.insert(args.end(), {"--language", language});
+    if (options.pictures) args.push_back("--pictures");
+    std::string text;
+    if (!RunAgain(args, text, error)) return false;
+    std::istringstream in(text);
+    if (!(in >> t.startMs >> t.firstMs >> t.worstMs >> t.worstFrame >> t.over)) {
+        error = "the started program printed no times";
+        return false;
+    }
+    for (std::string column; in >> column;) t.languages.push_back(column);
+    return true;
+}
+
+int FirstLevel(const Options& options) {
+    constexpr int kStarts = 5;
+    std::string error;
+    FirstLevelTimes probe;
+    if (!SpawnFirstLevel(options, "", probe, error)) {
+        std::cerr << "heaptrio --bench firstlevel: " << error << '\n';
+        return 1;
+    }
+    std::cout << "The first level after start-up (" << kFirstLevelItems << " items, "
+              << (options.pictures ? "GL ES offscreen" : "null renderer") << "), a fresh process each time, thread CPU\n"
+              << "milliseconds, median (min-max) of " << kStarts << " starts per language.\n"
+              << "start: the level start (board, level screen, background); first: its first frame; worst: the\n"
+              << "slowest frame of the first " << kFirstLevelSeconds << " s; at: that frame's number; over: frames over "
+              << kFrameBudgetMs << " ms, all starts.\n\n";
+    BenchTable table({"language", "start", "first frame", "worst frame", "at", "over"});
+    std::vector<double> allWorst;
+    for (const std::string& language : probe.languages) {
+        std::vector<double> start, first, worst, at;
+        int over = 0;
+        for (int i = 0; i < kStarts; ++i) {
+            FirstLevelTimes t;
+            if (!SpawnFirstLevel(options, language, t, error)) {
+                std::cerr << "heaptrio --bench firstlevel: " << language << ": " << error << '\n';
+                return 1;
+            }
+            start.push_back(t.startMs);
+            first.push_back(t.firstMs);
+            worst.push_back(t.worstMs);
+            at.push_back(t.worstFrame);
+            over += t.over;
+            allWorst.push_back(t.worstMs);
+        }
+        table.Row({language, BenchTable::Cell(SpreadOf(start), 2), BenchTable::Cell(SpreadOf(first), 2),
+                   BenchTable::Cell(SpreadOf(worst), 2), BenchTable::Number(SpreadOf(at).median, 0), std::to_string(over)});
+    }
+    table.Row({"all", "", "", BenchTable::Cell(SpreadOf(allWorst), 2), "", ""});
     table.Print(std::cout);
     return 0;
 }
@@ -429,6 +546,8 @@ const std::vector<Named>& Benchmarks() {
         {"heap", "a heap of 600 items forming, in 5 s windows to 40 s (heap:N for N items; --screenshot)",
          [](const Options& o) { return Heap(o, 600); }},
         {"build", "level build time for 30, 90, 300 and 600 items", Build},
+        {"firstlevel", "the first level after start-up at 90 items in every language: level start, worst frame",
+         FirstLevel},
         {"startup", "start-up to the first frame of the level select, without the loading bar's time", Startup},
         {"memory", "resident memory at the level select and in play", Memory},
         {"alloc", "heap allocations per frame at the level select and in play", Allocations},
@@ -440,6 +559,7 @@ const std::vector<Named>& Benchmarks() {
 
 int RunBenchCommand(const Options& options) {
     if (options.bench == kStartupChild) return StartupRun(options);
+    if (options.bench == kFirstLevelChild) return FirstLevelRun(options);
     if (options.bench == "list") {
         BenchTable table({"name", "measures"});
         for (const Named& b : Benchmarks()) table.Row({b.name, b.about});

@@ -1,6 +1,7 @@
 #include "app/BenchGame.h"
 
 #include "app/BenchStats.h"
+#include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
 #include "game/board/InitialObjectItem.h"
 #include "game/board/InitialObjectManager.h"
@@ -46,6 +47,7 @@ bool BenchGame::Load(const BenchGameSettings& settings, std::string& error) {
     options.pictures = settings.pictures;
     options.seed = settings.seed;
     options.dataDir = settings.dataDir;
+    options.language = settings.language;
     if (options.dataDir.empty()) {
         std::error_code ec;
         const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
@@ -226,6 +228,14 @@ float BenchGame::heapTop() const {
     for (const auto& r : board_->ResidueItem)
         if (const InitialObjectItem* item = r.Get()) top = std::max(top, item->transform().position().y);
     return top;
+}
+
+std::vector<std::string> BenchGame::LanguageColumns() const {
+    std::vector<std::string> columns;
+    const Qel::LanguageManager* languages = Qel::LanguageManager::Instance();
+    if (languages && languages->languageJd.is_object())
+        for (const auto& [column, texts] : languages->languageJd.items()) columns.push_back(column);
+    return columns;
 }
 
 float BenchGame::deepestOverlap() const {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 class PhysicsWorld;
@@ -26,6 +27,7 @@ struct BenchGameSettings {
     uint32_t seed = 1;
     std::string dataDir;      // empty: a fresh folder under the system's temporary one, removed at the end
     bool tutorialDone = true;  // a returning player: levels start without the first-level guide
+    std::string language;      // empty: the device language
 };
 
 class BenchGame {
@@ -66,6 +68,9 @@ public:
     float heapTop() const;        // the highest board item's centre (0 without items)
     // Deepest overlap between two board items' bodies, in units (0 when none touch).
     float deepestOverlap() const;
+
+    // The language table's columns ("en", "zh-Hans", ...).
+    std::vector<std::string> LanguageColumns() const;
 
     // Wall-clock cost of opening it: the session's start, and loading the main scene.
     double sessionStartMs() const { return sessionStartMs_; }

@@ -5,6 +5,7 @@
 #include "platform/ads_sdk/AdsSdk.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/WriteFaults.h"
 
 #include <cmath>
 
@@ -45,8 +46,8 @@ json SetPref(Session& session, const json& command) {
     } else {
         throw DriveError("set_pref needs one of \"int\", \"float\", \"string\"");
     }
-    if (!written) throw DriveError("the store refused the write of " + key);
-    return {{"key", key}};
+    // A write the disk refused is kept in memory and read back from there: not an error.
+    return {{"key", key}, {"saved", written}};
 }
 
 json GetPref(Session& session, const json& command) {
@@ -68,6 +69,16 @@ json Ads(Session& session, const json& command) {
     return json::object();
 }
 
+// {"cmd":"disk", "full":true}: the store's files refuse every write as a full disk does, until
+// {"full":false}. Answers whether writes wait in memory.
+json Disk(Session& session, const json& command) {
+    if (command.contains("full")) {
+        if (!command["full"].is_boolean()) throw DriveError("\"full\" must be true or false");
+        eng::WriteFaults::SetDiskFull(command["full"].get<bool>());
+    }
+    return {{"full", eng::WriteFaults::DiskFull()}, {"pending", session.store().WritesPending()}};
+}
+
 }  // namespace
 
 json DescribeState(Session& session) {
@@ -85,6 +96,7 @@ void RegisterCoreCommands(DriveProtocol& drive, Session& session) {
     drive.Register("set_pref", [&session](const json& c) { return SetPref(session, c); });
     drive.Register("get_pref", [&session](const json& c) { return GetPref(session, c); });
     drive.Register("ads", [&session](const json& c) { return Ads(session, c); });
+    drive.Register("disk", [&session](const json& c) { return Disk(session, c); });
     drive.Register("quit", [](const json&) {
         eng::AppServices::Quit();
         return json::object();

@@ -7,19 +7,15 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/PrefRecovery.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GlesRenderDevice.h"
-#include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderModule.h"
-#include "framework/FrameworkModule.h"
 #include "platform/render/RenderSystem.h"
+#include "framework/FrameworkModule.h"
 #include "platform/render/Window.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
+#include "platform/systems/StandardSystems.h"
 
 #include <filesystem>
 #include <thread>
@@ -36,6 +32,11 @@ Session::~Session() {
     ads_.reset();
     window_.reset();
     eng::Prefs::Install(nullptr);
+    // A clean exit is a safe point too: what is kept in memory gets one more try, then the copy.
+    if (store_ && started_) {
+        std::string error;
+        if (!store_->SaveBackup(error)) eng::Log::Warning(error);
+    }
 }
 
 bool Session::Start(std::string& error) {
@@ -43,10 +44,11 @@ bool Session::Start(std::string& error) {
     if (!options_.language.empty()) eng::AppServices::SetDeviceLanguageOverride(options_.language);
     const std::filesystem::path folder = eng::AppServices::DataFolder();
 
-    store_ = eng::PrefStore::Open((folder / eng::PrefStore::kFileName).string(), error);
+    // The log first, so that what the store's recovery did is in it.
+    eng::Log::OpenFile((folder / "heaptrio.log").string());
+    store_ = eng::PrefRecovery::OpenInFolder(folder.string(), error);
     if (!store_) return false;
     eng::Prefs::Install(store_.get());
-    eng::Log::OpenFile((folder / "heaptrio.log").string());
 
     if (!options_.resources.empty()) eng::Resources::AddRoot(options_.resources);
     eng::Resources::AddRoot(HEAP_RESOURCE_DIR);
@@ -105,22 +107,16 @@ bool Session::OpenVideo(std::string& error) {
 }
 
 void Session::AddSystems() {
-    // Order matters: input first (the UI reads it at BeginFrame), the renderer last.
-    world_->AddSystem<eng::InputSystem>();
-    world_->AddSystem<eng::PhysicsWorld>();
-    world_->AddSystem<eng::TweenSystem>();
-    world_->AddSystem<eng::EventSystem>();
-    std::unique_ptr<eng::RenderDevice> device;
+    eng::SystemOptions systems;
     if (window_) {
         std::string error;
-        device = eng::GlesRenderDevice::Create(*window_, error);
-        if (!device) eng::Log::Warning("GL ES renderer unavailable, drawing nothing: " + error);
+        systems.device = eng::GlesRenderDevice::Create(*window_, error);
+        if (!systems.device) eng::Log::Warning("GL ES renderer unavailable, drawing nothing: " + error);
     }
-    if (!device) device = std::make_unique<eng::NullRenderDevice>();
-    render_ = world_->AddSystem<eng::RenderSystem>(std::move(device));
-    world_->AddSystem<eng::UiRenderer>(&render_->ui());
-    auto* audio = world_->AddSystem<eng::AudioSystem>(options_.headless ? eng::AudioOutput::Silent
-                                                                        : eng::AudioOutput::Device);
+    systems.audio = options_.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device;
+    const eng::WorldSystems added = eng::AddStandardSystems(*world_, eng::kAllSystems, std::move(systems));
+    render_ = added.render;
+    eng::AudioSystem* audio = added.audio;
     // Music and effects hold while the app is in the background; the game state stays as it is.
     if (window_) window_->SetLifecycleCallback([audio](bool foreground) { audio->SetPaused(!foreground); });
 }
@@ -133,7 +129,15 @@ bool Session::Screenshot(const std::string& path, std::string& error) {
     return render_->Screenshot(path, error);
 }
 
+void Session::KeepSaving() {
+    // Writes the disk refused wait in memory; try them again about once a second.
+    if (++framesSinceRetry_ < kRetryFrames || !store_->WritesPending()) return;
+    framesSinceRetry_ = 0;
+    store_->RetryPendingWrites();
+}
+
 void Session::Frame() {
+    KeepSaving();
     if (window_ && !window_->PumpEvents()) eng::AppServices::Quit();
     if (options_.fast || options_.drive) {
         world_->Step(kFixedFrame);
@@ -156,6 +160,7 @@ void Session::Frame() {
 
 void Session::Step(int64_t frames, float delta) {
     for (int64_t i = 0; i < frames && !QuitRequested(); ++i) {
+        KeepSaving();
         if (window_ && !window_->PumpEvents()) eng::AppServices::Quit();
         world_->Step(delta);
         if (window_) window_->Present();

@@ -47,6 +47,7 @@ private:
     bool OpenVideo(std::string& error);
     bool OpenAds(std::string& error);
     void AddSystems();
+    void KeepSaving();
 
     Options options_;
     std::unique_ptr<eng::PrefStore> store_;
@@ -56,6 +57,8 @@ private:
     eng::RenderSystem* render_ = nullptr;  // owned by the world
     std::chrono::steady_clock::time_point lastFrame_;
     bool started_ = false;
+    static constexpr int kRetryFrames = 60;
+    int framesSinceRetry_ = 0;
 };
 
 }  // namespace app

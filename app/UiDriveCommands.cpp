@@ -71,18 +71,28 @@ json Pointer(Session& session, const json& command) {
     return {{"x", x}, {"y", y}, {"down", down->get<bool>()}};
 }
 
+// The control a pointer at `graphic` works: the nearest Selectable at or above it.
+eng::SceneObject* ControlOf(eng::SceneObject* graphic) {
+    for (eng::Transform* t = &graphic->transform(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<eng::Selectable>()) return t->gameObject();
+    return nullptr;
+}
+
 json Click(Session& session, const json& command) {
     const std::string path = DriveProtocol::StringField(command, "path");
     eng::SceneObject* object = FindActive(path);
-    auto* selectable = object->GetComponent<eng::Selectable>();
-    if (!selectable) throw DriveError(path + " is not clickable (no button or toggle)");
-    if (!selectable->IsInteractable()) throw DriveError(path + " is not usable now");
+    if (!object->GetComponent<eng::Selectable>()) throw DriveError(path + " is not clickable (no button or toggle)");
     std::optional<eng::Vec2> point = ScreenCentre(object);
     if (!point) throw DriveError(path + " is not on a canvas");
     eng::EventSystem::Hit hit = eng::EventSystem::Raycast(*point);
     if (!hit.graphic) throw DriveError(path + " catches no pointer at its centre (off screen or not a raycast target)");
-    if (!IsInside(hit.graphic->gameObject(), object))
-        throw DriveError(path + " is covered by " + PathOf(hit.graphic->gameObject()));
+    if (!IsInside(hit.graphic->gameObject(), object)) {
+        // Another copy of the same popup on top is the one the player sees at that path.
+        eng::SceneObject* top = ControlOf(hit.graphic->gameObject());
+        if (!top || PathOf(top) != path) throw DriveError(path + " is covered by " + PathOf(hit.graphic->gameObject()));
+        object = top;
+    }
+    if (!object->GetComponent<eng::Selectable>()->IsInteractable()) throw DriveError(path + " is not usable now");
     TapAt(session, *point);
     return {{"path", path}, {"x", point->x}, {"y", point->y}};
 }

@@ -13,8 +13,8 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderDevice.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/systems/StandardSystems.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void BuildHeap(int count) {
 void RunFrames(benchmark::State& state, std::unique_ptr<RenderDevice> device) {
     World world;
     Screen::SetSize(540, 960);
-    world.AddSystem<RenderSystem>(std::move(device));
+    AddStandardSystems(world, kRenderSystem, {std::move(device)});
     BuildHeap(int(state.range(0)));
     world.Step(1.0f / 60.0f);
     for (auto _ : state) world.Step(1.0f / 60.0f);

@@ -7,6 +7,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/systems/StandardSystems.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -38,7 +39,7 @@ void StartMix(Transform& t, float* value, int i) {
 // Argument: number of running tweens. Time per frame.
 void TweenStepFrame(benchmark::State& state) {
     World world;
-    auto* tweens = world.AddSystem<TweenSystem>();
+    TweenSystem* tweens = AddStandardSystems(world, kTweenSystem).tweens;
     const int n = static_cast<int>(state.range(0));
     std::vector<float> values(static_cast<size_t>(n), 1.0f);
     for (int i = 0; i < n; ++i) {
@@ -55,7 +56,7 @@ BENCHMARK(TweenStepFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMic
 // One pick: scale, move and rotate sequences made (old ones killed first) and stepped a frame.
 void TweenPickAnimation(benchmark::State& state) {
     World world;
-    auto* tweens = world.AddSystem<TweenSystem>();
+    TweenSystem* tweens = AddStandardSystems(world, kTweenSystem).tweens;
     SceneObject* item = SceneObject::Create("item");
     Transform& t = item->transform();
     TweenHandle seqMove, seqScale, seqRotate;

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <set>
 
+#include "framework/GetText.h"
+#include "framework/LanguageManager.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 
 namespace Qel {
 
@@ -160,6 +163,18 @@ UIBase* UIManager::GetCanvas(const std::string& UIname) {
     panel->UIOrder = row->Order;
     panelDict[UIname] = panel;
     return panel;
+}
+
+void UIManager::PrepareCanvas(const std::string& UIname, std::string_view extraGlyphs) {
+    UIBase* panel = GetCanvas(UIname);
+    if (!panel) return;
+    const LanguageManager* languages = LanguageManager::Instance();
+    for (eng::Text* text : panel->gameObject()->GetComponentsInChildren<eng::Text>(true)) {
+        text->PrepareGlyphs(text->text);
+        if (const GetText* code = text->GetComponent<GetText>(); code && languages)
+            text->PrepareGlyphs(languages->GetText(code->strCode));
+        text->PrepareGlyphs(extraGlyphs);
+    }
 }
 
 UIBase* UIManager::GetPopupCanvas(const std::string& UIname) {

@@ -91,6 +91,9 @@ public:
     UIBase* GetCanvas(const std::string& UIname);
     // The last inactive popup copy, or a new one; nullptr on an error.
     UIBase* GetPopupCanvas(const std::string& UIname);
+    // Makes the non-popup panel ahead of its first opening (as GetCanvas) and rasterises the
+    // glyphs of its texts, in the current language, and of `extraGlyphs` at each text's size.
+    void PrepareCanvas(const std::string& UIname, std::string_view extraGlyphs);
 
     // --- places ---
     // The panel root every panel is made under (found or made as "UIManager").

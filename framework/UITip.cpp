@@ -47,6 +47,12 @@ eng::SceneObject* UITip::MakeTip() {
     return tip;
 }
 
+void UITip::Show(const std::string& text) {
+    UITip* tip = Instance();
+    if (!tip) tip = CreateLayer();
+    if (tip) tip->Open(text);
+}
+
 UITip* UITip::Open(const std::string& ob) {
     gameObject()->SetActive(true);
     if (!Go_UItip) {

@@ -31,6 +31,8 @@ public:
     // --- showing ---
     // Shows one message; returns the layer.
     UITip* Open(const std::string& ob);
+    // Shows one message on the instance, making the layer first when there is none yet.
+    static void Show(const std::string& text);
     // Hides the layer (its tips keep running); returns the layer.
     UITip* Close();
 

@@ -255,6 +255,14 @@ void AdmonManager::RvToIV(Action closeRV, Action failedRV) {
     Run(failedRV);
 }
 
+bool AdmonManager::CanShowInterstitial() const {
+    return insucceed && _interstitialAd && sdk_->CanShow(_interstitialAd);
+}
+
+bool AdmonManager::CanShowVideo() const {
+    return CanShowInterstitial() || (insucceed && _rewardedAd && sdk_->CanShow(_rewardedAd));
+}
+
 // --- frame loop ---
 
 void AdmonManager::Update() {

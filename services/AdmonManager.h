@@ -74,6 +74,10 @@ public:
     const std::string& _IntersadUnitId() const;
     const std::string& _rewardAdUnitId() const;
     bool IsInitialised() const { return insucceed; }
+    // Whether a show asked now would put an ad on screen: an interstitial, or for a rewarded
+    // video a video or the interstitial that stands in for it. False before initialisation.
+    bool CanShowInterstitial() const;
+    bool CanShowVideo() const;
     eng::AdHandle interstitialAd() const { return _interstitialAd; }
     eng::AdHandle rewardedAd() const { return _rewardedAd; }
     bool IsRetryPending(eng::AdFormat format) const;

@@ -19,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
@@ -308,7 +309,12 @@ void InitialObjectManager::BuildNextMeshes() {
         eng::SceneObject* prototype = templates[meshTemplate_++].asset;
         if (!prototype) continue;
         prototype->GetComponentsInChildren(meshFilters_, true);
-        for (eng::MeshFilter* filter : meshFilters_) filter->sharedMesh();
+        eng::PhysicsWorld* physics = eng::PhysicsWorld::Current();
+        for (eng::MeshFilter* filter : meshFilters_) {
+            const std::shared_ptr<eng::Mesh>& mesh = filter->sharedMesh();
+            // An item collides as its mesh's hull (InitialObjectItem::Awake).
+            if (physics) physics->PrepareHull(mesh);
+        }
         return;
     }
 }

@@ -6,7 +6,9 @@
 #include "framework/AudioManager.h"
 #include "framework/MonoExtension.h"
 #include "framework/UIBase.h"
+#include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
+#include "framework/UITip.h"
 #include "game/board/AssetsDataRandomRewards.h"
 #include "game/board/CameraManager.h"
 #include "game/board/InitialObjectManager.h"
@@ -33,6 +35,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -106,6 +109,13 @@ void GameMain::Awake() {
     ChangeWallBoundray();
 }
 
+void GameMain::Update() {
+    // Writes the disk refused wait in memory, so play goes on; the player should still know.
+    if (toldCannotSave_ || !eng::Prefs::WritesPending()) return;
+    toldCannotSave_ = true;
+    Qel::UITip::Show(Qel::LanguageManager::Instance()->GetText(std::to_string(kCannotSaveTipCode)));
+}
+
 void GameMain::OnDestroy() {
     Qel::UIManager::CloseUIArges.Remove(this, &GameMain::CloseUIArges);
     Qel::UIManager::OpenUIArges.Remove(this, &GameMain::OpenUIArges);
@@ -121,6 +131,13 @@ void GameMain::LoadGame() { Qel::UIManager::Instance().OpenCanvas<UILoading>(); 
 void GameMain::LaunchGame() {
     Qel::UIManager::Instance().OpenCanvas("BalloonPanel");
     SelectedGame();
+}
+
+void GameMain::PrepareLevelScreen() {
+    Qel::UIManager& ui = Qel::UIManager::Instance();
+    ui.PrepareCanvas(Qel::UIManager::PanelName<UIGameMain>(), UIGameMain::kCounterGlyphs);
+    // A new player's first level is the guided one.
+    if (Qel::QelData::CheckGuideComplete(1)) ui.PrepareCanvas("Guide_ClickItem", "");
 }
 
 void GameMain::SelectedGame() {
@@ -165,6 +182,7 @@ void GameMain::ResetGameLevel() {
         RaiseResetLevelData();
         if (InitialObjectManager* board = game->GenerateObject.Get()) board->StarGame(ValueData::CurrentSelectedLevel());
         game->ChangeUnderwy();
+        eng::Prefs::SaveBackup();  // a level completed: its outcome is the copy a spoilt store comes back from
     });
 }
 
@@ -180,6 +198,7 @@ void GameMain::NextLevel() {
         RaiseResetLevelData();
         if (InitialObjectManager* board = game->GenerateObject.Get()) board->StarGame(ValueData::CurrentSelectedLevel());
         game->ChangeUnderwy();
+        eng::Prefs::SaveBackup();
     });
     Qel::UIManager& ui = Qel::UIManager::Instance();
     ui.OpenCanvas<UITheme>(Qel::UIArgs{});
@@ -229,14 +248,7 @@ void GameMain::OnExplodeClick(const std::string& modelName, int count) {
     ValueData::AddCurSevenDayLoginReward(TaskType::prop);
 }
 
-Qel::UIBase* GameMain::OfferProp(RewardType kind) {
-    UIGetProp* offer = Qel::UIManager::Instance().PopupOpenCanvas<UIGetProp>({}, nullptr);
-    if (!offer) return nullptr;
-    if (kind == RewardType::propTime) offer->OpenTime(1);
-    else if (kind == RewardType::propRepeal) offer->OpenReset(1);
-    else if (kind == RewardType::propExplode) offer->OpenExplode(1);
-    return offer;
-}
+Qel::UIBase* GameMain::OfferProp(RewardType kind) { return UIGetProp::OfferOne(kind); }
 
 // --- tables, pictures, places ---
 

@@ -45,6 +45,10 @@ public:
     void LoadGame();
     // Opens the balloon panel and goes to the level select.
     void LaunchGame() override;
+    // Made at the first level, the level screen and its new glyphs took most of that level's
+    // first frames: the loading bar makes it ahead and draws its texts' glyphs in the current
+    // language (the counters' too), and the guide's for a new player.
+    void PrepareLevelScreen() override;
     // The level select, with no level running.
     void SelectedGame() override;
     // Builds the selected level on the board and lets it run.
@@ -98,7 +102,11 @@ public:
 
     // --- hooks ---
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
+
+    // Text code of the tip that progress cannot be saved (a full disk).
+    static constexpr int kCannotSaveTipCode = 30900;
 
     // Scene settings.
     eng::Ref<eng::MeshRenderer> BgPanelMaterial;  // the floor picture; its height is the floor plane
@@ -115,6 +123,8 @@ public:
     eng::Ref<UIBubble> iBubble;
 
 private:
+    // The player was told this run that progress cannot be saved; told once, not at every write.
+    bool toldCannotSave_ = false;
     // What ChangeBG painted last, and from which picture.
     std::weak_ptr<eng::Sprite> paintedBg_;
     std::weak_ptr<eng::Texture> paintedBgTexture_;

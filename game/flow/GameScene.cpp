@@ -63,7 +63,7 @@ bool LoadMainScene(eng::World& world, std::string& error) {
         return false;
     }
     if (!eng::PhysicsWorld::Of(&world)) {
-        error = "LoadMainScene: the world needs a PhysicsWorld (world.AddSystem<eng::PhysicsWorld>())";
+        error = "LoadMainScene: the world needs a PhysicsWorld (eng::AddStandardSystems adds it)";
         return false;
     }
     RegisterGameComponents();

@@ -42,6 +42,9 @@ public:
     static constexpr const char* kUndoSound = "撤回";
     static constexpr const char* kUndoEmptyCode = "30171";  // tip: nothing to undo
     static constexpr const char* kUndoBusyCode = "30172";   // tip: wait for the merge
+    // Every character the screen's counters are written with ("LEVEL 7", "SCORE:120", "X3",
+    // "09:59"), drawn into the glyph atlas ahead by the loading bar.
+    static constexpr const char* kCounterGlyphs = "LEVEL SCORE:X0123456789";
 
     // --- panel life ---
     // Creation: "X1", the reward table, the tray, the five buttons.

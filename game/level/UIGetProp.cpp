@@ -15,7 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
-#include "services/AdmonManager.h"
+#include "game/rewards/AdAsk.h"
 
 namespace GameMain::Runtime {
 
@@ -101,6 +101,16 @@ void UIGetProp::Offer(RewardType type, const eng::AssetRef<eng::Sprite>& picture
     if (eng::Text* amount = Text_AddNum.Get()) amount->text = std::to_string(num);
 }
 
+UIGetProp* UIGetProp::OfferOne(RewardType kind) {
+    UIGetProp* offer = Qel::UIManager::Instance().PopupOpenCanvas<UIGetProp>({}, nullptr);
+    if (!offer) return nullptr;
+    if (kind == RewardType::propTime) offer->OpenTime(1);
+    else if (kind == RewardType::propRepeal) offer->OpenReset(1);
+    else if (kind == RewardType::propExplode) offer->OpenExplode(1);
+    else if (kind == RewardType::propUndo) offer->OpenUndo(1);
+    return offer;
+}
+
 void UIGetProp::OpenTime(int _num) { Offer(RewardType::propTime, Sprite_Time, kTimeTipCode, _num); }
 void UIGetProp::OpenReset(int _num) { Offer(RewardType::propRepeal, Sprite_Reset, kPropTipCode, _num); }
 void UIGetProp::OpenExplode(int _num) { Offer(RewardType::propExplode, Sprite_Explode, kPropTipCode, _num); }
@@ -126,10 +136,8 @@ void UIGetProp::OnGoldClick() {
 
 void UIGetProp::OnVoideClick() {
     if (eng::Button* buy = Btn_Gold.Get()) buy->interactable = false;
-    AdmonManager* ads = AdmonManager::Instance();
-    if (!ads) return;
     eng::Ref<UIGetProp> self = ref<UIGetProp>();
-    ads->ShowRVAd(
+    AdAsk::Video(
         [self] {
             UIGetProp* panel = self.Get();
             if (!panel) return;

@@ -35,6 +35,8 @@ public:
     void OpenReset(int _num);
     void OpenExplode(int _num);
     void OpenUndo(int _num);
+    // Opens the popup offering one prop of `kind` (a reward's pay-out); nullptr when it cannot open.
+    static UIGetProp* OfferOne(RewardType kind);
 
     // --- buttons ---
     // With at least GetAddNum coins: one prop for GetAddNum coins, then closes. Else nothing.

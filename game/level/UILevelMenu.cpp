@@ -2,11 +2,11 @@
 
 #include "framework/AudioExtend.h"
 #include "framework/UIManager.h"
+#include "game/rewards/AdAsk.h"
 #include "game/road/LevelRoad.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
-#include "services/AdmonManager.h"
 
 namespace GameMain::Runtime {
 
@@ -47,28 +47,29 @@ void UILevelMenu::OnThemeClick() {
     ui.OpenCanvas("UITheme", Qel::UIArgs{});
 }
 
+void UILevelMenu::OnOpen() { ++openCount_; }
+
 void UILevelMenu::OnResetClick() {
-    AdmonManager* ads = AdmonManager::Instance();
-    if (!ads) return;
-    eng::Ref<UILevelMenu> self = ref<UILevelMenu>();
-    ads->ShowIntersitial(
-        [self] {
-            if (UILevelMenu* panel = self.Get()) Qel::UIManager::Instance().CloseCanvas(panel);
-            if (LevelRoad* road = LevelRoad::Instance()) road->ResetGameLevel();
-        },
-        nullptr);
+    GoOnAfterAd([](LevelRoad& road) { road.ResetGameLevel(); });
 }
 
 void UILevelMenu::OnHomeClick() {
-    AdmonManager* ads = AdmonManager::Instance();
-    if (!ads) return;
+    GoOnAfterAd([](LevelRoad& road) { road.SelectedGame(); });
+}
+
+// The interstitial stands in front of the step, not in its way: without an ad (none to show, or
+// a service that does not answer) the step comes all the same.
+void UILevelMenu::GoOnAfterAd(void (*step)(LevelRoad&)) {
     eng::Ref<UILevelMenu> self = ref<UILevelMenu>();
-    ads->ShowIntersitial(
-        [self] {
-            if (UILevelMenu* panel = self.Get()) Qel::UIManager::Instance().CloseCanvas(panel);
-            if (LevelRoad* road = LevelRoad::Instance()) road->SelectedGame();
-        },
-        nullptr);
+    const int opening = openCount_;
+    auto goOn = [self, opening, step] {
+        UILevelMenu* panel = self.Get();
+        // Once per opening: a second press, or an ad closing after the wait, finds the menu gone.
+        if (!panel || !panel->isOpen || panel->openCount_ != opening) return;
+        Qel::UIManager::Instance().CloseCanvas(panel);
+        if (LevelRoad* road = LevelRoad::Instance()) step(*road);
+    };
+    AdAsk::Interstitial(AdAsk::For::GoingOn, goOn, goOn, goOn);
 }
 
 }  // namespace GameMain::Runtime

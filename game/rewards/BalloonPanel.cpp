@@ -77,7 +77,7 @@ eng::Routine BalloonPanel::StartBallon() {
 void BalloonPanel::BtnClick() {
     const BalloonPanelData reward = balloonPanelConfig ? balloonPanelConfig->GetReward() : BalloonPanelData{};
     if (GetGoldPanel* claim = Qel::UIManager::Instance().PopupOpenCanvas<GetGoldPanel>(reward.value, nullptr))
-        claim->IsRV = true;
+        claim->SetRV(true);
     ResetAnim();
 }
 

@@ -4,6 +4,7 @@
 #include "framework/AudioManager.h"
 #include "framework/UIManager.h"
 #include "game/data/QelData.h"
+#include "game/rewards/AdAsk.h"
 #include "game/rewards/IconFlyPanel.h"
 #include "game/rewards/NumberText_internal.h"
 #include "game/rewards/PointManager.h"
@@ -15,8 +16,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/AdmonManager.h"
 
 namespace GameMain::Runtime {
 
@@ -25,6 +26,7 @@ HEAP_COMPONENT(GetGoldPanel);
 void GetGoldPanel::Reflect(eng::Reflector& r) {
     Qel::UIBase::Reflect(r);
     r.Ref("RVImage", &GetGoldPanel::RVImage);
+    r.Ref("Text_Tip", &GetGoldPanel::Text_Tip);
     r.Ref("getBtn", &GetGoldPanel::getBtn);
     r.Ref("QuitBtn", &GetGoldPanel::QuitBtn);
     r.Ref("valueText", &GetGoldPanel::valueText);
@@ -70,7 +72,7 @@ void GetGoldPanel::OnOpen(const Qel::UIArgs& obj) {
 
     const float* amount = obj.empty() ? nullptr : obj[0].As<float>();
     value = amount ? *amount : 0.0f;
-    IsRV = false;
+    SetRV(false);
     if (eng::Text* text = valueText.Get()) text->text = "+" + ShortNumber(value);
 
     BtnQuit.Kill();
@@ -88,6 +90,24 @@ void GetGoldPanel::OnOpen(const Qel::UIArgs& obj) {
     }
 }
 
+void GetGoldPanel::SetRV(bool isrv) {
+    IsRV = isrv;
+    // The video badge and the line that asks for a video belong to a claim that shows one.
+    if (eng::Image* badge = RVImage.Get()) badge->gameObject()->SetActive(isrv);
+    if (eng::Text* tip = Text_Tip.Get()) tip->gameObject()->SetActive(isrv);
+    // The label makes room for the badge only while the badge is there.
+    if (eng::RectTransform* label = ClaimLabel()) {
+        if (!claimLabelX_) claimLabelX_ = label->anchoredPosition().x;
+        label->SetAnchoredPosition({isrv ? *claimLabelX_ : 0.0f, label->anchoredPosition().y});
+    }
+}
+
+eng::RectTransform* GetGoldPanel::ClaimLabel() const {
+    eng::Button* claim = getBtn.Get();
+    eng::Transform* label = claim ? claim->transform().Find("Text") : nullptr;
+    return label ? label->gameObject()->GetComponent<eng::RectTransform>() : nullptr;
+}
+
 void GetGoldPanel::GetBtnClick() {
     if (eng::Button* claim = getBtn.Get()) claim->interactable = false;
     eng::Ref<GetGoldPanel> self = ref<GetGoldPanel>();
@@ -96,8 +116,10 @@ void GetGoldPanel::GetBtnClick() {
         GetGoldPanel* panel = self.Get();
         if (panel && panel->openCount_ == opening && panel->isOpen) panel->Payout();
     };
-    if (IsRV) AdmonManager::Instance()->ShowRVAd(payout, nullptr);
-    else AdmonManager::Instance()->ShowIntersitial(payout, nullptr);
+    const bool asked = IsRV ? AdAsk::Video(payout, nullptr) : AdAsk::Interstitial(AdAsk::For::Reward, payout, nullptr);
+    // Told there is no ad now: the player may try again later without leaving.
+    if (!asked)
+        if (eng::Button* claim = getBtn.Get()) claim->interactable = true;
 }
 
 void GetGoldPanel::Payout() {

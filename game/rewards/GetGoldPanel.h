@@ -5,9 +5,11 @@
 // fades in after a second and leaves without coins.
 //
 // Open it as a popup (PopupOpenCanvas with the amount, a float) or queued (OpenCanvas with a
-// one-element list); set IsRV right after the open returns, and read Getsucceed in the close
-// callback. Once the pay-out has started the quit button does nothing, so the coins are paid and
+// one-element list); call SetRV(true) right after the open returns for a claim after a video
+// (it shows the video badge and hint too), and read Getsucceed in the close callback. Once the pay-out has started the quit button does nothing, so the coins are paid and
 // the panel closed exactly once.
+#include <optional>
+
 #include "framework/UIBase.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/TweenHandle.h"
@@ -16,6 +18,7 @@ namespace eng {
 class Button;
 class CanvasGroup;
 class Image;
+class RectTransform;
 class Text;
 }  // namespace eng
 
@@ -33,8 +36,9 @@ public:
     void OnOpen(const Qel::UIArgs& obj) override;
     using Qel::UIBase::OnOpen;
 
-    void SetRV(bool isrv) { IsRV = isrv; }
-    // Claim: the ad, then the pay-out. With no ad to show the button stays unusable.
+    // The claim mode, with the video badge and hint shown only for a video.
+    void SetRV(bool isrv);
+    // Claim: the ad, then the pay-out. With no ad to show a tip says so and the button stays usable.
     void GetBtnClick();
     // Leave without the coins (ignored once the pay-out has started).
     void QuitClick();
@@ -48,11 +52,12 @@ public:
 
     // --- state read by openers ---
     bool Getsucceed = false;  // the pay-out has started
-    bool IsRV = false;        // claim after a rewarded video; reset by every open
+    bool IsRV = false;        // claim after a rewarded video; reset by every open; set with SetRV
     float value = 0;          // the amount
 
     // --- set in the template ---
-    eng::Ref<eng::Image> RVImage;
+    eng::Ref<eng::Image> RVImage;  // the video badge on the claim button
+    eng::Ref<eng::Text> Text_Tip;  // "watch a video to collect", under the amount
     eng::Ref<eng::Button> getBtn;
     eng::Ref<eng::Button> QuitBtn;
     eng::Ref<eng::Text> valueText;
@@ -65,6 +70,9 @@ public:
 private:
     // The ad's close action: the flight, then the coins and the close.
     void Payout();
+    // The claim button's label ("Text" under getBtn), or nullptr.
+    eng::RectTransform* ClaimLabel() const;
+    std::optional<float> claimLabelX_;  // its place beside the badge, as the template has it
     eng::TweenHandle lightPulse_;
     int openCount_ = 0;         // tells a late answer which opening it belongs to
     bool quitPressed_ = false;  // this opening is already closing

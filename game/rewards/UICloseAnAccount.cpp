@@ -10,6 +10,7 @@
 #include "framework/TweenerCanvasGroup.h"
 #include "framework/UIManager.h"
 #include "game/data/ValueData.h"
+#include "game/rewards/AdAsk.h"
 #include "game/rewards/AssetsCloseAnAccount.h"
 #include "game/rewards/IconFlyPanel.h"
 #include "game/rewards/NumberText_internal.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/AdmonManager.h"
 
 namespace GameMain::Runtime {
 
@@ -119,27 +119,16 @@ void UICloseAnAccount::ChangeLanguage() {
 
 void UICloseAnAccount::AskAd(bool rewarded, std::function<void()> closed, std::function<void()> failed,
                              std::function<void()> noAnswer) {
-    auto answered = std::make_shared<bool>(false);
-    auto mark = [answered](std::function<void()> act) {
-        return [answered, act = std::move(act)] {
-            *answered = true;
-            if (act) act();
-        };
-    };
-    AdmonManager* ads = AdmonManager::Instance();
-    if (rewarded) ads->ShowRVAd(mark(std::move(closed)), mark(std::move(failed)));
-    else ads->ShowIntersitial(mark(std::move(closed)), mark(std::move(failed)));
-    // An initialised service always answers; before that the request is dropped without a word.
-    if (*answered || ads->IsInitialised()) return;
     eng::Ref<UICloseAnAccount> self = ref<UICloseAnAccount>();
     const int opening = openCount_;
-    Qel::MonoExtension::Instance()->Delay(kNoAnswerSeconds, [self, opening, answered, noAnswer = std::move(noAnswer)] {
+    // Only for the opening that asked, while it still waits.
+    auto late = [self, opening, noAnswer = std::move(noAnswer)] {
         UICloseAnAccount* panel = self.Get();
-        if (*answered || !panel || !panel->isOpen || panel->openCount_ != opening || panel->closing_) return;
-        *answered = true;
-        eng::Log::Warning("UICloseAnAccount: the ad service did not answer; going on without the ad");
+        if (!panel || !panel->isOpen || panel->openCount_ != opening || panel->closing_) return;
         if (noAnswer) noAnswer();
-    });
+    };
+    if (rewarded) AdAsk::Video(std::move(closed), std::move(failed), std::move(late));
+    else AdAsk::Interstitial(AdAsk::For::GoingOn, std::move(closed), std::move(failed), std::move(late));
 }
 
 void UICloseAnAccount::OnNextClick() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/UIBase.h"
+#include "game/rewards/AdAsk.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/TweenHandle.h"
@@ -76,7 +77,7 @@ public:
     static constexpr float kButtonFadeSeconds = 1.0f;
     static constexpr float kFailTurnSeconds = 10.0f;
     static constexpr float kLoopEndX = -3887.0f;
-    static constexpr float kNoAnswerSeconds = 3.0f;
+    static constexpr float kNoAnswerSeconds = AdAsk::kNoAnswerSeconds;
     static constexpr const char* kMoreWinCode = "30255";
     static constexpr const char* kMoreFailCode = "30256";
 

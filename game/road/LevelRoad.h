@@ -40,6 +40,7 @@ public:
     static inline bool IsGameWin = false;
 
     // --- the steps of the road ---
+    virtual void PrepareLevelScreen() = 0;  // the loading bar's second frame: the level screen ahead
     virtual void LaunchGame() = 0;      // the loading bar is full: on to the level select
     virtual void SelectedGame() = 0;    // the level select, with no level running
     virtual void StarGame() = 0;        // builds the selected level and lets it run

@@ -36,6 +36,7 @@ void UILoading::OnOpen() {
         LoadingRatio = 1;
     }
     loading_.Stop();
+    closed_ = false;
     loading_ = StartRoutine(Loading());
 }
 
@@ -43,7 +44,10 @@ eng::Routine UILoading::Loading() {
     MaxTime = 5;
     ElapsedTime = 0;
     if (eng::Image* bar = Slider_Loading.Get()) bar->fillAmount = 0;
-    while (true) {
+    for (int frame = 0; true; ++frame) {
+        // Closed by someone else (tests stay on the screen they build): no more loading.
+        if (closed_) co_return;
+        if (LevelRoad* road = LevelRoad::Instance(); road && frame == 1) road->PrepareLevelScreen();
         if (ElapsedTime > static_cast<float>(MaxTime)) {
             Qel::UIManager::Instance().CloseCanvas(this);
             StarGame();
@@ -61,6 +65,11 @@ eng::Routine UILoading::Loading() {
 void UILoading::StarGame() {
     if (AppflysManager* attribution = AppflysManager::Instance()) attribution->EnterGame();
     LaunchGame();
+}
+
+void UILoading::OnClose() {
+    closed_ = true;
+    Qel::UIBase::OnClose();
 }
 
 void UILoading::LaunchGame() {

@@ -24,8 +24,9 @@ public:
     using Qel::UIBase::OnOpen;
 
     // One pass per frame: the bar and the percentage follow ElapsedTime; once it has passed
-    // MaxTime the panel asks to be closed and then calls StarGame.
+    // MaxTime the panel asks to be closed and then calls StarGame. A close before that ends it.
     eng::Routine Loading();
+    void OnClose() override;
     // The attribution event "EnterGame", then the hand-over to the game flow.
     void StarGame();
 
@@ -49,6 +50,7 @@ protected:
 
 private:
     eng::RoutineHandle loading_;
+    bool closed_ = false;
 };
 
 }  // namespace GameMain::Runtime

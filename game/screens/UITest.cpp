@@ -254,9 +254,7 @@ void UITest::EnterPasswordComplete(const std::string& text) {
         UpdateShow();
         return;
     }
-    Qel::UITip* tip = Qel::UITip::Instance();
-    if (!tip) tip = Qel::UITip::CreateLayer();
-    if (tip) tip->Open(kWrongPasswordTip);
+    Qel::UITip::Show(kWrongPasswordTip);
     if (eng::InputField* field = InputField_MiMa.Get()) field->SetText("");
 }
 

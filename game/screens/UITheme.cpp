@@ -5,6 +5,7 @@
 #include "framework/TweenerCanvasGroup.h"
 #include "framework/UIManager.h"
 #include "game/data/ValueData.h"
+#include "game/rewards/AdAsk.h"
 #include "game/road/LevelRoad.h"
 #include "game/screens/ThemeManager.h"
 #include "hub/ComponentExtend.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/AdmonManager.h"
 #include "services/AppflysManager.h"
 
 namespace GameMain::Runtime {
@@ -137,10 +137,8 @@ void UITheme::ThemeItemClick(ThemeType _type) {
 }
 
 void UITheme::OnGetBGClick() {
-    AdmonManager* ads = AdmonManager::Instance();
-    if (!ads) return;
     eng::Ref<UITheme> self = ref<UITheme>();
-    ads->ShowRVAd(
+    AdAsk::Video(
         [self] {
             UITheme* panel = self.Get();
             if (!panel) return;

@@ -23,6 +23,7 @@ struct ClockOverride {
 struct State {
     std::string languageOverride;
     std::vector<std::string> openedUrls;
+    std::vector<std::string> shownErrors;
     bool openUrlForReal = false;
     bool quitRequested = false;
     std::optional<ClockOverride> clock;
@@ -142,6 +143,15 @@ bool AppServices::OpenURL(std::string_view url) {
 }
 
 const std::vector<std::string>& AppServices::OpenedUrls() { return GetState().openedUrls; }
+
+bool AppServices::ShowErrorBox(std::string_view title, std::string_view message) {
+    State& s = GetState();
+    s.shownErrors.emplace_back(message);
+    const std::string titleText(title);
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titleText.c_str(), s.shownErrors.back().c_str(), nullptr) == 0;
+}
+
+const std::vector<std::string>& AppServices::ShownErrors() { return GetState().shownErrors; }
 void AppServices::SetOpenUrlForReal(bool on) { GetState().openUrlForReal = on; }
 void AppServices::Quit() { GetState().quitRequested = true; }
 bool AppServices::QuitRequested() { return GetState().quitRequested; }

@@ -34,6 +34,11 @@ public:
     static bool OpenURL(std::string_view url);
     static const std::vector<std::string>& OpenedUrls();
     static void SetOpenUrlForReal(bool on);
+    // Tells the player why the game cannot go on in the system's own message window (SDL's
+    // simple message box), for when no game screen can show it. Blocks until it is closed;
+    // false when there is no display to show it on. Each message is also recorded.
+    static bool ShowErrorBox(std::string_view title, std::string_view message);
+    static const std::vector<std::string>& ShownErrors();
     // Asks the app's loop to end after the current frame.
     static void Quit();
     static bool QuitRequested();

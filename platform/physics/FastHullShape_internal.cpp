@@ -7,7 +7,7 @@ namespace eng {
 FastHullShape::FastHullShape(const btVector3* points, int count)
     : btConvexHullShape(&points[0].x(), count, sizeof(btVector3)) {
     m_shapeType = CUSTOM_CONVEX_SHAPE_TYPE;
-    const int blocks = (count + 3) / 4;
+    const int blocks = (count + 7) / 8 * 2;  // an even number, for the search's two running maxima
     x_.resize(static_cast<size_t>(blocks));
     y_.resize(static_cast<size_t>(blocks));
     z_.resize(static_cast<size_t>(blocks));
@@ -23,32 +23,34 @@ int FastHullShape::Farthest(const btVector3& d) const {
     const float dx = static_cast<float>(d.x()), dy = static_cast<float>(d.y()), dz = static_cast<float>(d.z());
     const Lanes vx = {dx, dx, dx, dx}, vy = {dy, dy, dy, dy}, vz = {dz, dz, dz, dz};
     const float lowest = -std::numeric_limits<float>::max();
-    // Two running maxima, even and odd blocks, so that one comparison need not wait for the other.
-    Lanes best[2] = {{lowest, lowest, lowest, lowest}, {lowest, lowest, lowest, lowest}};
-    LaneMask bestIndex[2] = {{0, 1, 2, 3}, {4, 5, 6, 7}};
-    LaneMask index[2] = {{0, 1, 2, 3}, {4, 5, 6, 7}};
+    // Two running maxima, even and odd blocks (the block count is even), so that one comparison
+    // need not wait for the other.
+    Lanes best0 = {lowest, lowest, lowest, lowest}, best1 = best0;
+    LaneMask index0 = {0, 1, 2, 3}, index1 = {4, 5, 6, 7}, at0 = index0, at1 = index1;
     const LaneMask eight = {8, 8, 8, 8};
-    const size_t blocks = x_.size();
-    for (size_t b = 0; b < blocks; b += 2) {
-        for (size_t k = 0; k < 2 && b + k < blocks; ++k) {
-            const Lanes dot = x_[b + k] * vx + y_[b + k] * vy + z_[b + k] * vz;
-            const LaneMask greater = dot > best[k];
-            best[k] = reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(dot) & greater) |
-                                              (reinterpret_cast<LaneMask>(best[k]) & ~greater));
-            bestIndex[k] = (index[k] & greater) | (bestIndex[k] & ~greater);
-            index[k] += eight;
-        }
+    for (size_t b = 0; b < x_.size(); b += 2) {
+        const Lanes dot0 = x_[b] * vx + y_[b] * vy + z_[b] * vz;
+        const Lanes dot1 = x_[b + 1] * vx + y_[b + 1] * vy + z_[b + 1] * vz;
+        const LaneMask more0 = dot0 > best0, more1 = dot1 > best1;
+        best0 = more0 ? dot0 : best0;
+        best1 = more1 ? dot1 : best1;
+        at0 = more0 ? index0 : at0;
+        at1 = more1 ? index1 : at1;
+        index0 += eight;
+        index1 += eight;
     }
-    // The first of equal points wins, as in Bullet's walk.
-    int found = bestIndex[0][0];
-    float most = best[0][0];
-    for (int k = 0; k < 2; ++k) {
-        for (int lane = 0; lane < 4; ++lane) {
-            if (best[k][lane] > most || (best[k][lane] == most && bestIndex[k][lane] < found)) {
-                most = best[k][lane];
-                found = bestIndex[k][lane];
-            }
-        }
+    // Across the lanes: the largest value, then the first point that has it (as in Bullet's walk).
+    const LaneMask more = best1 > best0;
+    Lanes best = more ? best1 : best0;
+    LaneMask at = more ? at1 : at0;
+    const LaneMask same = best1 == best0;
+    at = same ? (at0 < at1 ? at0 : at1) : at;
+    float most = best[0];
+    int found = at[0];
+    for (int lane = 1; lane < 4; ++lane) {
+        const bool wins = best[lane] > most || (best[lane] == most && at[lane] < found);
+        most = wins ? best[lane] : most;
+        found = wins ? at[lane] : found;
     }
     return found;
 }

@@ -23,7 +23,8 @@ public:
 private:
     typedef float Lanes __attribute__((vector_size(16)));
     typedef int LaneMask __attribute__((vector_size(16)));
-    // The unscaled points by coordinate, four to a block; the last block repeats the last point.
+    // The unscaled points by coordinate, four to a block, an even number of blocks; the last
+    // ones repeat the last point.
     std::vector<Lanes> x_, y_, z_;
     int Farthest(const btVector3& scaledDirection) const;
 };

@@ -7,11 +7,13 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/DragDynamicsWorld_internal.h"
 #include "platform/physics/HullCache_internal.h"
+#include "platform/physics/HullPairAlgorithm_internal.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PairCache_internal.h"
 #include "platform/physics/PhysicsBody_internal.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -24,6 +26,8 @@ namespace eng {
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
+    btGjkEpaPenetrationDepthSolver depth;
+    HullPairAlgorithm::CreateFunc hullPairs{&depth};
     IndexedPairCache pairs;
     btDbvtBroadphase broadphase{&pairs};
     btSequentialImpulseConstraintSolver solver;
@@ -147,6 +151,11 @@ void PhysicsWorld::RegisterComponents() {
 PhysicsWorld::PhysicsWorld()
     : bullet_((SetUpBullet(), std::make_unique<Bullet>())), hulls_(std::make_unique<HullCache>(MeshCollider::kMaxHullPoints)) {
     RegisterComponents();
+    // Hulls against hulls and against boxes (the walls) remember their separating axes.
+    for (auto [a, b] : {std::pair{CUSTOM_CONVEX_SHAPE_TYPE, CUSTOM_CONVEX_SHAPE_TYPE},
+                        std::pair{BOX_SHAPE_PROXYTYPE, CUSTOM_CONVEX_SHAPE_TYPE},
+                        std::pair{CUSTOM_CONVEX_SHAPE_TYPE, BOX_SHAPE_PROXYTYPE}})
+        bullet_->dispatcher.registerCollisionCreateFunc(a, b, &bullet_->hullPairs);
     layerMasks_.fill(~0u);
     bullet_->world.setGravity(ToBt(gravity_));
     // Sleeping bodies keep their boxes; teleports update theirs one by one.
@@ -187,6 +196,12 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
 
 void PhysicsWorld::SyncTransforms() {
     for (auto& b : bodies_) {
+        // Destroyed this frame, it goes at the frame's end; until then it must not push the
+        // items that take its place (a retry builds the new heap where the old one lies).
+        if (b->object->isDestroyed()) {
+            if (b->inBullet) RemoveFromBullet(*b);
+            continue;
+        }
         if (b->object->layer() != b->layer) {
             RemoveFromBullet(*b);
             b->layer = b->object->layer();
@@ -260,6 +275,10 @@ void PhysicsWorld::RefreshFilters() {
         RemoveFromBullet(*b);
         AddToBullet(*b);
     }
+}
+
+void PhysicsWorld::PrepareHull(const std::shared_ptr<Mesh>& mesh) {
+    if (mesh && !mesh->vertices.empty()) hulls_->Get(mesh);
 }
 
 // --- queries ---
@@ -464,7 +483,7 @@ void PhysicsWorld::RemoveFromBullet(PhysicsBody& b) {
 }
 
 void PhysicsWorld::AddToBullet(PhysicsBody& b) {
-    if (!b.body || b.inBullet) return;
+    if (!b.body || b.inBullet || b.object->isDestroyed()) return;
     // A body without a shape pairs with nothing; its layer still decides for the others.
     const int group = b.hasShape() ? static_cast<int>(1u << static_cast<uint32_t>(b.layer)) : 0;
     const int mask = b.hasShape() ? static_cast<int>(layerMasks_[static_cast<size_t>(b.layer)]) : 0;

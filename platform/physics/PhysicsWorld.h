@@ -21,6 +21,7 @@ class Rigidbody;
 class SceneObject;
 struct PhysicsBody;
 class HullCache;
+class Mesh;
 
 class PhysicsWorld : public WorldSystem {
 public:
@@ -50,6 +51,9 @@ public:
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
     // The layers `layer` collides with, one bit per layer.
     uint32_t collisionMask(int layer) const;
+    // Computes the collision hull of a mesh ahead of the first collider that uses it (a loading
+    // screen does it for the items to come); the hull is kept while the mesh lives.
+    void PrepareHull(const std::shared_ptr<Mesh>& mesh);
 
     // --- queries ---
     bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask);

@@ -69,4 +69,12 @@ bool Prefs::DeleteAll() {
 
 uint64_t Prefs::Revision() { return gStore ? gStore->revision() : 0; }
 
+void Prefs::SaveBackup() {
+    if (!gStore || gStore->path() == ":memory:") return;
+    std::string error;
+    if (!gStore->SaveBackup(error)) Log::Warning(error);
+}
+
+bool Prefs::WritesPending() { return gStore && gStore->WritesPending(); }
+
 }  // namespace eng

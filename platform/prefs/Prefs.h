@@ -30,6 +30,13 @@ public:
     static bool DeleteAll();
     // The installed store's revision (PrefStore::revision), 0 without a store.
     static uint64_t Revision();
+
+    // --- safe points and writes the disk refused (see PrefStore) ---
+    // Progress reached a point worth keeping (a level completed): checkpoints the store and
+    // writes its last good copy; a failure is logged. Nothing for the in-memory store.
+    static void SaveBackup();
+    // True while some write is kept in memory only because the file did not take it.
+    static bool WritesPending();
 };
 
 }  // namespace eng

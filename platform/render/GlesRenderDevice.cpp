@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
@@ -164,6 +165,7 @@ struct GlesRenderDevice::Impl {
     void EnsureMask();
     GpuMesh* Upload(const Mesh& mesh);
     GLuint Bind(const std::shared_ptr<Texture>& texture);
+    void UploadRgba(const Texture& texture, GpuTexture& g);
     void Evict();
 };
 
@@ -348,19 +350,12 @@ GpuMesh* GlesRenderDevice::Impl::Upload(const Mesh& mesh) {
     return &g;
 }
 
-GLuint GlesRenderDevice::Impl::Bind(const std::shared_ptr<Texture>& texture) {
-    if (!texture) return white;
-    GpuTexture& g = textures[texture->id()];
-    g.lastUsed = frame;
-    if (g.texture && g.version == texture->version()) return g.texture;
-    if (!g.texture) {
-        glGenTextures(1, &g.texture);
-        g.owner = texture;
-    }
-    glBindTexture(GL_TEXTURE_2D, g.texture);
-    const int w = texture->width(), h = texture->height();
-    const uint8_t* src = texture->pixels().data();
-    const bool coverage = !texture->premultipliedAlpha() && CoverageOnly(texture->pixels());
+// RGBA goes as one channel when it is white wherever it is not clear, else premultiplied unless
+// it is already; always the whole picture.
+void GlesRenderDevice::Impl::UploadRgba(const Texture& texture, GpuTexture& g) {
+    const int w = texture.width(), h = texture.height();
+    const uint8_t* src = texture.pixels().data();
+    const bool coverage = !texture.premultipliedAlpha() && CoverageOnly(texture.pixels());
     const GLenum format = coverage ? GL_RED : GL_RGBA;
     // Same size and kind: write into the storage the driver has rather than have it make another.
     if (g.width != w || g.height != h || g.format != format) {
@@ -373,9 +368,8 @@ GLuint GlesRenderDevice::Impl::Bind(const std::shared_ptr<Texture>& texture) {
     const GLint swizzle[4] = {GL_RED, coverage ? GL_RED : GL_GREEN, coverage ? GL_RED : GL_BLUE,
                               coverage ? GL_RED : GL_ALPHA};
     for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GLenum(GL_TEXTURE_SWIZZLE_R + c), swizzle[c]);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const size_t rowBytes = size_t(w) * 4;
-    if (texture->premultipliedAlpha()) {
+    if (texture.premultipliedAlpha()) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, src);
     } else {
         uploadRows.resize(rowBytes * size_t(std::min(h, kUploadRows)));
@@ -394,6 +388,43 @@ GLuint GlesRenderDevice::Impl::Bind(const std::shared_ptr<Texture>& texture) {
             }
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, rows, format, GL_UNSIGNED_BYTE, uploadRows.data());
         }
+    }
+}
+
+GLuint GlesRenderDevice::Impl::Bind(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return white;
+    GpuTexture& g = textures[texture->id()];
+    g.lastUsed = frame;
+    if (g.texture && g.version == texture->version()) return g.texture;
+    if (!g.texture) {
+        glGenTextures(1, &g.texture);
+        g.owner = texture;
+    }
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    const int w = texture->width(), h = texture->height();
+    const uint8_t* src = texture->pixels().data();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (texture->format() == TextureFormat::Coverage8) {
+        // Coverage goes as it is, and only the block that changed when the copy is still the same kind.
+        std::optional<TextureBlock> block;
+        if (g.width == w && g.height == h && g.format == GL_RED) block = texture->ChangedSince(g.version);
+        if (!block) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+            g.width = w;
+            g.height = h;
+            g.format = GL_RED;
+            block = TextureBlock{0, 0, w, h};
+            const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+            for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GLenum(GL_TEXTURE_SWIZZLE_R + c), swizzle[c]);
+        }
+        if (block->w > 0 && block->h > 0) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, block->x, block->y, block->w, block->h, GL_RED, GL_UNSIGNED_BYTE,
+                            src + size_t(block->y) * size_t(w) + size_t(block->x));
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        }
+    } else {
+        UploadRgba(*texture, g);
     }
     const bool smooth = texture->smooth();
     if (smooth) glGenerateMipmap(GL_TEXTURE_2D);

@@ -41,19 +41,26 @@ std::optional<AtlasRect> GlyphAtlas::Insert(int width, int height, const uint8_t
         uint8_t* dst = &page.pixels[static_cast<size_t>(r->y + padding + row) * pageSize_ + r->x + padding];
         std::memcpy(dst, coverage + static_cast<ptrdiff_t>(row) * pitch, static_cast<size_t>(width));
     }
+    if (page.changedX0 == page.changedX1) {
+        page.changedX0 = r->x;
+        page.changedY0 = r->y;
+        page.changedX1 = r->x + r->width;
+        page.changedY1 = r->y + r->height;
+    } else {
+        page.changedX0 = std::min(page.changedX0, r->x);
+        page.changedY0 = std::min(page.changedY0, r->y);
+        page.changedX1 = std::max(page.changedX1, r->x + r->width);
+        page.changedY1 = std::max(page.changedY1, r->y + r->height);
+    }
     ++page.version;
     return r;
 }
 
-void GlyphAtlas::CopyPageRgba(int page, std::vector<uint8_t>& out) const {
-    const auto& src = pages_[page].pixels;
-    out.resize(src.size() * 4);
-    for (size_t i = 0; i < src.size(); ++i) {
-        out[i * 4 + 0] = 255;
-        out[i * 4 + 1] = 255;
-        out[i * 4 + 2] = 255;
-        out[i * 4 + 3] = src[i];
-    }
+AtlasRect GlyphAtlas::TakeChanged(int page) {
+    Page& p = pages_[page];
+    const AtlasRect r{page, p.changedX0, p.changedY0, p.changedX1 - p.changedX0, p.changedY1 - p.changedY0};
+    p.changedX0 = p.changedX1 = p.changedY0 = p.changedY1 = 0;
+    return r;
 }
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 #pragma once
 // Coverage pixels of rasterised glyphs, packed into square pages on shelves. A page never
 // moves or resizes once made, so glyph rectangles (and the UVs built from them) stay valid;
-// when a page is full the atlas opens another. Pure memory: the UI copies pages into textures.
+// when a page is full the atlas opens another. Pure memory, one byte a pixel: the UI copies what
+// changed into its page textures.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -33,8 +34,9 @@ public:
     const std::vector<uint8_t>& PageCoverage(int page) const { return pages_[page].pixels; }
     // Grows on every write to the page; an uploader compares it with the version it copied.
     uint64_t PageVersion(int page) const { return pages_[page].version; }
-    // The page as RGBA8: white, with coverage in alpha (what a tinted-quad shader expects).
-    void CopyPageRgba(int page, std::vector<uint8_t>& out) const;
+    // The smallest rectangle holding every write to the page since the last call (width 0 when
+    // nothing was written), and forgets it. For the one uploader of the atlas.
+    AtlasRect TakeChanged(int page);
 
 private:
     struct Shelf {
@@ -45,6 +47,7 @@ private:
         std::vector<Shelf> shelves;
         int nextShelfY = 0;
         uint64_t version = 0;
+        int changedX0 = 0, changedY0 = 0, changedX1 = 0, changedY1 = 0;  // empty when x0 == x1
     };
     std::optional<AtlasRect> Place(Page& page, int pageIndex, int w, int h);
 

@@ -114,14 +114,18 @@ const std::vector<Canvas*>& RootCanvasList::Collect() {
                 if (c->isActiveAndEnabled() && c->isRootCanvas()) sorted_.push_back(c);
         }
     }
+    // Each canvas's layer looked up once (a name look-up), not at every comparison.
+    keys_.clear();
+    for (const Canvas* c : sorted_)
+        keys_.push_back(static_cast<int64_t>(c->sortingLayerValue()) * (int64_t{1} << 32) + c->sortingOrder);
     // Stable, so canvases of equal order keep scene (hierarchy) order; an insertion sort is, and
     // for the few canvases of a scene it needs no buffer (std::stable_sort takes one every call).
-    auto before = [](const Canvas* a, const Canvas* b) {
-        if (a->sortingLayerValue() != b->sortingLayerValue()) return a->sortingLayerValue() < b->sortingLayerValue();
-        return a->sortingOrder < b->sortingOrder;
-    };
-    for (size_t i = 1; i < sorted_.size(); ++i)
-        for (size_t j = i; j > 0 && before(sorted_[j], sorted_[j - 1]); --j) std::swap(sorted_[j], sorted_[j - 1]);
+    for (size_t i = 1; i < sorted_.size(); ++i) {
+        for (size_t j = i; j > 0 && keys_[j] < keys_[j - 1]; --j) {
+            std::swap(sorted_[j], sorted_[j - 1]);
+            std::swap(keys_[j], keys_[j - 1]);
+        }
+    }
     return sorted_;
 }
 

@@ -3,6 +3,7 @@
 // the world (in front of its camera at the plane distance, or in screen pixels for an overlay)
 // and its place in the draw and hit order (sorting layer, then sorting order). A canvas under
 // another canvas is part of it unless it overrides sorting.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ public:
 
 private:
     std::vector<Canvas*> sorted_, found_;
+    std::vector<int64_t> keys_;  // sorted_'s layer and order
 };
 
 }  // namespace eng

@@ -12,7 +12,8 @@ void Selectable::Reflect(Reflector& r) {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(transform());
+    return interactable && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(transform()) &&
+           CanvasGroup::EffectiveAlpha(transform()) >= kSeenAlpha;
 }
 
 }  // namespace eng

@@ -61,20 +61,24 @@ std::shared_ptr<Texture> Text::PageTexture(int page) {
     auto& pages = Pages();
     if (static_cast<int>(pages.size()) <= page) pages.resize(page + 1);
     PageCopy& copy = pages[page];
-    const GlyphAtlas& atlas = f->atlas();
-    if (!copy.texture) copy.texture = Texture::Create(atlas.pageSize(), atlas.pageSize());
-    if (copy.version != atlas.PageVersion(page)) {
-        // The atlas is top-down, textures bottom-up: flip rows so v = 1 is the atlas's top.
-        static std::vector<uint8_t> rgba;
-        atlas.CopyPageRgba(page, rgba);
-        const int n = atlas.pageSize();
-        std::vector<uint8_t> flipped(rgba.size());
-        for (int y = 0; y < n; ++y)
-            std::copy_n(&rgba[static_cast<size_t>(n - 1 - y) * n * 4], n * 4, &flipped[static_cast<size_t>(y) * n * 4]);
-        copy.texture->SetPixels(0, 0, n, n, flipped.data());
-        copy.texture->Apply();
-        copy.version = atlas.PageVersion(page);
+    GlyphAtlas& atlas = f->atlas();
+    if (copy.version == atlas.PageVersion(page) && copy.texture) return copy.texture;
+    const int n = atlas.pageSize();
+    AtlasRect changed = atlas.TakeChanged(page);
+    if (!copy.texture) {
+        copy.texture = Texture::Create(n, n, TextureFormat::Coverage8);
+        changed = {page, 0, 0, n, n};
     }
+    // The atlas is top-down, textures bottom-up: atlas row y is texture row n - 1 - y, so the
+    // block's lowest atlas row is copied first and the rows walk up the atlas.
+    if (changed.width > 0 && changed.height > 0) {
+        const int y = n - changed.y - changed.height;
+        const uint8_t* lowest =
+            atlas.PageCoverage(page).data() + static_cast<ptrdiff_t>(changed.y + changed.height - 1) * n + changed.x;
+        copy.texture->SetCoverage(changed.x, y, changed.width, changed.height, lowest, -n);
+        copy.texture->Apply(TextureBlock{changed.x, y, changed.width, changed.height});
+    }
+    copy.version = atlas.PageVersion(page);
     return copy.texture;
 }
 
@@ -107,13 +111,28 @@ float Text::preferredHeight() const {
     return f ? TextLayout::Measure(*f, text, Settings(1)).height() : 0;
 }
 
+float Text::PixelsPerUnit() const {
+    Canvas* c = canvas();
+    if (!c) return 1.0f;
+    // A text shrunk inside its canvas, or grown by a quarter at most, keeps the raster of its
+    // own size: a panel that zooms in as it opens (and overshoots a little) would otherwise
+    // rasterise its glyphs afresh at every size it passes.
+    constexpr float kGrowthKept = 1.25f;
+    const float scale = transform().lossyScale().x / std::max(1e-6f, c->rootCanvas()->transform().lossyScale().x);
+    return c->rootCanvas()->scaleFactor() * (scale <= kGrowthKept ? 1.0f : scale);
+}
+
+void Text::PrepareGlyphs(std::string_view utf8) const {
+    auto f = font();
+    if (!f || utf8.empty()) return;
+    static TextLayout scratch;  // only its glyphs matter; its memory is kept for the next call
+    scratch.Rebuild(*f, utf8, Settings(PixelsPerUnit()));
+}
+
 void Text::PopulateMesh(UiMesh& mesh) {
     auto f = font();
     if (!f) return;
-    Canvas* c = canvas();
-    const float ppu = c ? c->rootCanvas()->scaleFactor() * transform().lossyScale().x /
-                              std::max(1e-6f, c->rootCanvas()->transform().lossyScale().x)
-                        : 1.0f;
+    const float ppu = PixelsPerUnit();
     const Rect r = rectTransform()->rect();
     MeshInputs inputs;
     inputs.font = f.get();
@@ -122,7 +141,9 @@ void Text::PopulateMesh(UiMesh& mesh) {
     inputs.x = r.x;
     inputs.y = r.y;
     inputs.color = color;
+    // The outline and shadow fade with the text, as the graphic's own alpha says.
     inputs.effectColor = effectColor;
+    inputs.effectColor.a *= color.a;
     inputs.effectDistance = effectDistance;
     inputs.outline = outline;
     inputs.shadow = shadow;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text/TextLayout.h"
@@ -42,6 +43,10 @@ public:
     // rectangle are as at the last build hands out that mesh again instead.
     uint64_t meshBuilds() const { return meshBuilds_; }
 
+    // Rasterises the glyphs of `utf8` as this text would draw them (its size, outline and canvas
+    // scale), ahead of drawing: a loading screen does it for the texts of the screens to come.
+    void PrepareGlyphs(std::string_view utf8) const;
+
     // The font every Text draws with (the default chain unless set, for tests).
     static void SetFont(std::shared_ptr<Font> font);
     static std::shared_ptr<Font> font();
@@ -65,6 +70,7 @@ private:
     };
 
     TextSettings Settings(float pixelsPerUnit) const;
+    float PixelsPerUnit() const;  // screen pixels per canvas unit where the text is
     void Rebuild(Font& font, const MeshInputs& inputs);
 
     TextLayout layout_;

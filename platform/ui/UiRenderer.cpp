@@ -16,8 +16,8 @@ int UiRenderer::SortKey(const Canvas& c) { return c.sortingLayerValue() * 100000
 
 void UiRenderer::AfterLateUpdate() {
     if (!target_) return;
-    ui_internal::LayoutAll(roots_);
-    for (Canvas* c : roots_.Collect()) SubmitCanvas(*c);
+    // Laid out and drawn from one listing of the scene's canvases.
+    for (Canvas* c : ui_internal::LayoutAll(roots_)) SubmitCanvas(*c);
 }
 
 const Mat4& UiRenderer::WorldMatrix(const Transform& t) {

@@ -54,8 +54,10 @@ void LayoutCanvas(Canvas& root) {
     Layout(root.transform(), root);
 }
 
-void LayoutAll(RootCanvasList& roots) {
-    for (Canvas* c : roots.Collect()) LayoutCanvas(*c);
+const std::vector<Canvas*>& LayoutAll(RootCanvasList& roots) {
+    const std::vector<Canvas*>& all = roots.Collect();
+    for (Canvas* c : all) LayoutCanvas(*c);
+    return all;
 }
 
 }  // namespace eng::ui_internal

@@ -24,8 +24,8 @@ struct GraphicEntry {
 void CollectGraphics(Canvas& root, std::vector<GraphicEntry>& out, std::vector<Graphic*>& scratch);
 // Runs the layout pass under a root canvas: placement, size fitters, anchored positions.
 void LayoutCanvas(Canvas& root);
-// Layout for every active root canvas, listed into `roots`.
-void LayoutAll(RootCanvasList& roots);
+// Layout for every active root canvas, listed into `roots`; the list, in drawing order.
+const std::vector<Canvas*>& LayoutAll(RootCanvasList& roots);
 
 }  // namespace ui_internal
 }  // namespace eng

@@ -112,11 +112,12 @@ long ResidentKb(int pid) {
     return 0;
 }
 
-StoredProgress ReadStore(const std::string& dataDir) {
+namespace {
+
+StoredProgress ReadStoreAt(const std::string& path, int flags) {
     StoredProgress p;
     sqlite3* db = nullptr;
-    // Read-write, as the game opens it: a killed run leaves its last writes in the WAL.
-    if (sqlite3_open_v2((dataDir + "/prefs.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return p;
     }
@@ -135,10 +136,18 @@ StoredProgress ReadStore(const std::string& dataDir) {
         if (key == "PibbleGame_gold") p.gold = sqlite3_column_double(s, 1);
         if (key == "PibbleGame_CurrentMaxLevel") p.maxLevel = sqlite3_column_int(s, 1);
         if (key == "PibbleGame_CurrentShowLevel") p.selectedLevel = sqlite3_column_int(s, 1);
+        if (key == "PibbleGame_CurrentGameCount") p.games = sqlite3_column_int(s, 1);
     });
     sqlite3_close(db);
     return p;
 }
+
+}  // namespace
+
+// Read-write, as the game opens it: a killed run leaves its last writes in the WAL.
+StoredProgress ReadStore(const std::string& dataDir) { return ReadStoreAt(dataDir + "/prefs.db", SQLITE_OPEN_READWRITE); }
+
+StoredProgress ReadStoreFile(const std::string& path) { return ReadStoreAt(path, SQLITE_OPEN_READONLY); }
 
 bool LongRun() {
     const char* value = std::getenv("HEAP_LONG");

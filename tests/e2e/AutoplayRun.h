@@ -60,8 +60,11 @@ struct StoredProgress {
     double gold = 0;
     int maxLevel = 1;
     int selectedLevel = 1;
+    int games = 0;  // results seen (PibbleGame_CurrentGameCount)
 };
 StoredProgress ReadStore(const std::string& dataDir);
+// The same from one store file (the last good copy beside the store, say), opened read-only.
+StoredProgress ReadStoreFile(const std::string& path);
 
 // The environment asks for the long forms of the tests (HEAP_LONG=1).
 bool LongRun();

@@ -27,7 +27,7 @@ Outcome Heaptrio(const std::string& arguments) {
 TEST(BenchCommand, TheListNamesEveryBenchmarkAndAnUnknownNameFailsPointingToIt) {
     const Outcome list = Heaptrio("--bench list");
     EXPECT_EQ(list.exitCode, 0) << list.out;
-    for (const char* name : {"frame", "build", "startup", "memory", "alloc", "heap"})
+    for (const char* name : {"frame", "firstlevel", "build", "startup", "memory", "alloc", "heap"})
         EXPECT_NE(list.out.find(std::string("\n") + name + " "), std::string::npos) << name << " missing from:\n" << list.out;
     for (const char* wrong : {"--bench nonsense", "--bench heap:0"}) {
         const Outcome unknown = Heaptrio(wrong);

@@ -32,6 +32,14 @@ private:
     int status_ = 0;
 };
 
+// One run of the binary with exactly these arguments (no shell between): the exit code (-1 when
+// killed by a signal) and what it wrote to standard output and standard error, together.
+struct RunResult {
+    int exit = -1;
+    std::string output;
+};
+RunResult RunHeaptrio(const std::vector<std::string>& args);
+
 // A fresh temporary folder, removed when the object goes.
 class TempDir {
 public:

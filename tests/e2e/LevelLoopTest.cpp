@@ -2,6 +2,7 @@
 // guided level, the result, the coin flight, the wheel and its pay-out, the themes panel, won
 // timed levels, the rating prompt, a loss and a retry. Once with ads that fill and once with an
 // ad service that never answers, where every screen must still let the player on.
+#include "DrivePlayer.h"
 #include "GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -16,137 +17,6 @@ namespace e2e {
 namespace {
 
 using nlohmann::json;
-
-constexpr const char* kResult = "UIManager/UICloseAnAccount/Mask/BG/";
-constexpr int kUnderway = 1;
-constexpr int kOver = 3;
-
-// Plays as a player would: taps items at their screen points and presses the buttons on show.
-class Player {
-public:
-    Player(GameProcess& game, bool adsAnswer) : game_(game), adsAnswer_(adsAnswer) {}
-
-    json State() { return game_.Send({{"cmd", "state"}}); }
-    void Tick(double seconds) { game_.Send({{"cmd", "tick"}, {"seconds", seconds}}); }
-    json Click(const std::string& path) { return game_.Send({{"cmd", "click"}, {"path", path}}); }
-    float Gold() { return State()["stored"]["PibbleGame_gold"].get<float>(); }
-    int Stored(const char* key) { return State()["stored"][key].get<int>(); }
-
-    static bool IsOpen(const json& state, const std::string& panel) {
-        for (const json& p : state["panels"])
-            if (p["name"] == panel && p["open"] == true) return true;
-        return false;
-    }
-    bool IsOpen(const std::string& panel) { return IsOpen(State(), panel); }
-
-    // Ticks until the panel is open, at most `seconds` of game time.
-    bool WaitFor(const std::string& panel, double seconds) {
-        for (double t = 0; t < seconds; t += 0.25) {
-            if (IsOpen(panel)) return true;
-            Tick(0.25);
-        }
-        return IsOpen(panel);
-    }
-
-    void PlayTutorial() {
-        Tick(4);  // the loading bar fills
-        ASSERT_EQ(Click("UIManager/UISelectedLevel/Mask/BG/Btn_PlayNew")["ok"], true);
-        Tick(3);
-        for (int pick = 0; pick < 9; ++pick) {
-            ASSERT_EQ(Click("UIManager/Guide_ClickItem/Target/Btn_Item")["ok"], true) << "pick " << pick;
-            Tick(1.2);
-        }
-        ASSERT_TRUE(WaitFor("UICloseAnAccount", 3)) << "the result follows the last merge";
-    }
-
-    // Picks what completes a triple soonest, among the items a tap reaches, until the result opens.
-    void WinLevel() {
-        for (int step = 0; step < 600; ++step) {
-            json state = State();
-            if (IsOpen(state, "UICloseAnAccount")) return;
-            if (LeaveBalloonClaim(state)) continue;
-            std::map<std::string, int> tray, board;
-            for (const json& kind : state["level"]["tray"]) ++tray[kind.get<std::string>()];
-            for (const json& item : state["board"]["residueItems"]) ++board[item["kind"].get<std::string>()];
-            const json* best = nullptr;
-            auto rank = [&](const json& item) {
-                const std::string kind = item["kind"].get<std::string>();
-                return std::pair(tray[kind], board[kind]);
-            };
-            for (const json& item : state["board"]["residueItems"])
-                if (item["top"] == true && (!best || rank(item) > rank(*best))) best = &item;
-            if (best) game_.Send({{"cmd", "tap_item"}, {"index", (*best)["index"]}});
-            Tick(0.4);
-        }
-        FAIL() << "the level was not won: " << State().dump();
-    }
-
-    // Fills the tray with odd kinds: never a third of one.
-    void LoseLevel() {
-        for (int step = 0; step < 100; ++step) {
-            json state = State();
-            if (IsOpen(state, "UICloseAnAccount")) return;
-            if (LeaveBalloonClaim(state)) continue;
-            std::map<std::string, int> tray;
-            for (const json& kind : state["level"]["tray"]) ++tray[kind.get<std::string>()];
-            for (const json& item : state["board"]["residueItems"])
-                if (item["top"] == true && tray[item["kind"].get<std::string>()] == 0) {
-                    game_.Send({{"cmd", "tap_item"}, {"index", item["index"]}});
-                    break;
-                }
-            Tick(0.4);
-        }
-        FAIL() << "the level was not lost: " << State().dump();
-    }
-
-    // From the won result panel to the next level's start, answering each panel on the way.
-    // Returns the panels seen, and "ad over the result" when an ad showed before the result closed.
-    std::set<std::string> NextThroughThePanels() {
-        std::set<std::string> seen;
-        EXPECT_EQ(Click(std::string(kResult) + "Btn_NextLevel")["ok"], true);
-        for (double t = 0; t < 60; t += 0.5) {
-            Tick(0.5);
-            json state = State();
-            for (const json& p : state["panels"])
-                if (p["open"] == true) seen.insert(p["name"].get<std::string>());
-            if (IsOpen(state, "UICloseAnAccount") && game_.Send({{"cmd", "ui"}, {"path", "AdsSdk/AdOverlay"}})["ok"] == true)
-                seen.insert("ad over the result");
-            if (IsOpen(state, "UIGetProp")) {
-                Click(adsAnswer_ ? "UIManager/UIGetProp/Mask/BG/Btn_Voide" : "UIManager/UIGetProp/Mask/BG/Btn_Close");
-            } else if (IsOpen(state, "GetGoldPanel")) {
-                // Without an ad the claim cannot pay; the quit button is the way on.
-                Click(adsAnswer_ ? "UIManager/GetGoldPanel/Mask/BG/getBtn" : "UIManager/GetGoldPanel/Mask/BG/QuitBtn");
-            } else if (IsOpen(state, "UISign_in")) {
-                Click("UIManager/UISign_in/Mask/BG/Btn_Close");
-            } else if (IsOpen(state, "UIEvaluate")) {
-                Click("UIManager/UIEvaluate/Mask/BG/Btn_Close");
-            } else if (IsOpen(state, "UITheme")) {
-                Click("UIManager/UITheme/Mask/BG/Btn_Close");
-            } else if (IsOpen(state, "UICloseAnAccount") && t >= 5 && static_cast<int>(t * 2) % 10 == 0) {
-                // Nothing moved on: press Next again, as a player would once the buttons are back.
-                Click(std::string(kResult) + "Btn_NextLevel");
-            } else if (state["gameState"] == kUnderway && !IsOpen(state, "UITheme") && !IsOpen(state, "UIEvaluate") &&
-                       !IsOpen(state, "UIDrawALotteryOrRaffle")) {
-                Tick(0.5);
-                return seen;
-            }
-        }
-        ADD_FAILURE() << "stuck after the result: " << State().dump();
-        return seen;
-    }
-
-private:
-    // A tap under the floating balloon claims it; a player who did not mean to leaves it.
-    bool LeaveBalloonClaim(const json& state) {
-        if (!IsOpen(state, "GetGoldPanel")) return false;
-        Click("UIManager/GetGoldPanel/Mask/BG/QuitBtn");
-        Tick(0.5);
-        return true;
-    }
-
-    GameProcess& game_;
-    bool adsAnswer_;
-};
 
 void PlayTheLoop(bool adsAnswer) {
     TempDir dir;

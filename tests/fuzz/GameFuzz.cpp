@@ -6,18 +6,12 @@
 #include "framework/UIManager.h"
 #include "game/flow/GameModule.h"
 #include "game/screens/AssetData_SignIn.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
-#include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
+#include "platform/systems/StandardSystems.h"
 
 namespace fuzz {
 
@@ -35,13 +29,7 @@ void InitGame() {
 
 std::unique_ptr<eng::World> MakeWorld() {
     auto world = std::make_unique<eng::World>();
-    world->AddSystem<eng::InputSystem>();
-    world->AddSystem<eng::PhysicsWorld>();
-    world->AddSystem<eng::TweenSystem>();
-    world->AddSystem<eng::EventSystem>();
-    auto* render = world->AddSystem<eng::RenderSystem>(std::make_unique<eng::NullRenderDevice>());
-    world->AddSystem<eng::UiRenderer>(&render->ui());
-    world->AddSystem<eng::AudioSystem>(eng::AudioOutput::Silent);
+    eng::AddStandardSystems(*world);
     return world;
 }
 

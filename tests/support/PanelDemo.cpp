@@ -18,9 +18,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Window.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
+#include "platform/systems/StandardSystems.h"
 
 namespace Qel {
 
@@ -45,10 +43,10 @@ bool RenderPanelDemoPicture(const std::string& path, int width, int height, Syst
         eng::World world;
         eng::RegisterRenderModule();
         RegisterFrameworkComponents();
-        world.AddSystem<eng::EventSystem>();
-        world.AddSystem<eng::TweenSystem>();
-        eng::RenderSystem* render = world.AddSystem<eng::RenderSystem>(std::move(device));
-        world.AddSystem<eng::UiRenderer>(&render->ui());
+        eng::RenderSystem* render =
+            eng::AddStandardSystems(world, eng::kTweenSystem | eng::kUiEventSystem | eng::kRenderSystem | eng::kUiRenderSystem,
+                                    {std::move(device)})
+                .render;
 
         DemoPopup* popup = BuildPanelDemo(world);
         if (!popup) {

@@ -1,8 +1,5 @@
 #include "tests/support/RewardsDemo.h"
 
-#include <memory>
-
-#include "framework/FrameworkModule.h"
 #include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
 #include "game/data/ValueData.h"
@@ -20,18 +17,9 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/mesh/MeshResources.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/prefs/PrefStore.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlesRenderDevice.h"
 #include "platform/render/Offscreen.h"
-#include "platform/render/RenderModule.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
+#include "tests/support/DemoPicture.h"
 
 namespace GameMain::Runtime {
 namespace {
@@ -83,27 +71,10 @@ bool Show(eng::World& world, const std::string& which) {
 
 bool RenderRewardsDemoPicture(const std::string& path, int width, int height, const std::string& which,
                               std::string& error) {
-    eng::Offscreen target;
-    if (!eng::Offscreen::Open(width, height, target, error)) return false;
-    std::unique_ptr<eng::GlesRenderDevice> device = std::move(target.device);
-
-    std::unique_ptr<eng::PrefStore> store = eng::PrefStore::OpenInMemory();
-    eng::PrefStore* previous = eng::Prefs::Store();
-    eng::Prefs::Install(store.get());
-    bool ok = false;
-    {
-        eng::World world;
-        eng::RegisterRenderModule();
+    return RenderDemoPicture(path, width, height, error, [&which](eng::World& world, std::string& error) {
         eng::RegisterMeshLoader();
-        Qel::RegisterFrameworkComponents();
         RegisterScreenComponents();
         RegisterRewardComponents();
-        world.AddSystem<eng::PhysicsWorld>();
-        world.AddSystem<eng::TweenSystem>();
-        world.AddSystem<eng::EventSystem>();
-        eng::RenderSystem* render = world.AddSystem<eng::RenderSystem>(std::move(device));
-        world.AddSystem<eng::UiRenderer>(&render->ui());
-
         std::string sceneError;
         if (!LoadMainScene(world, sceneError)) eng::Log::Warning("rewards demo: no main scene (" + sceneError + ")");
         // The scene's start-up opens the loading panel, which would cover the panels shown here.
@@ -114,15 +85,10 @@ bool RenderRewardsDemoPicture(const std::string& path, int width, int height, co
         ValueData::SetCurrentSelectedLevel(1);
         Qel::LanguageManager::Instance();
         Qel::UIManager::Instance().OpenCanvas<UITitle>();
-        if (!Show(world, which)) {
-            error = "the " + which + " panel did not open: " + Qel::UIManager::Instance().LastError();
-        } else {
-            ok = render->Screenshot(path, error);
-        }
-    }
-    Qel::UIManager::Shutdown();
-    eng::Prefs::Install(previous);
-    return ok;
+        if (Show(world, which)) return true;
+        error = "the " + which + " panel did not open: " + Qel::UIManager::Instance().LastError();
+        return false;
+    });
 }
 
 }  // namespace GameMain::Runtime

@@ -15,6 +15,7 @@ class RoadStandIn : public LevelRoad {
 public:
     RoadStandIn() { Serve(); }
 
+    void PrepareLevelScreen() override {}
     void LaunchGame() override { steps.push_back("launch"); }
     void SelectedGame() override { steps.push_back("select"); }
     void StarGame() override { steps.push_back("start"); }

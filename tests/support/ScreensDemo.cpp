@@ -1,8 +1,5 @@
 #include "tests/support/ScreensDemo.h"
 
-#include <memory>
-
-#include "framework/FrameworkModule.h"
 #include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
 #include "game/data/ValueData.h"
@@ -17,17 +14,9 @@
 #include "platform/log/Log.h"
 #include "platform/mesh/MeshResources.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/prefs/PrefStore.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlesRenderDevice.h"
 #include "platform/render/Offscreen.h"
-#include "platform/render/RenderModule.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
+#include "tests/support/DemoPicture.h"
 
 namespace GameMain::Runtime {
 
@@ -68,24 +57,7 @@ void BuildScreensDemo(eng::World& world, const std::string& which) {
 
 bool RenderScreensDemoPicture(const std::string& path, int width, int height, const std::string& which,
                               float seconds, std::string& error) {
-    eng::Offscreen target;
-    if (!eng::Offscreen::Open(width, height, target, error)) return false;
-    std::unique_ptr<eng::GlesRenderDevice> device = std::move(target.device);
-
-    std::unique_ptr<eng::PrefStore> store = eng::PrefStore::OpenInMemory();
-    eng::PrefStore* previous = eng::Prefs::Store();
-    eng::Prefs::Install(store.get());
-    bool ok = false;
-    {
-        eng::World world;
-        eng::RegisterRenderModule();
-        Qel::RegisterFrameworkComponents();
-        world.AddSystem<eng::PhysicsWorld>();
-        world.AddSystem<eng::TweenSystem>();
-        world.AddSystem<eng::EventSystem>();
-        eng::RenderSystem* render = world.AddSystem<eng::RenderSystem>(std::move(device));
-        world.AddSystem<eng::UiRenderer>(&render->ui());
-
+    return RenderDemoPicture(path, width, height, error, [&which, seconds](eng::World& world, std::string&) {
         ValueData::SetGold(1250);
         ValueData::SetCurrentMaxLevel(5);
         ValueData::SetCurrentSelectedLevel(3);
@@ -94,11 +66,8 @@ bool RenderScreensDemoPicture(const std::string& path, int width, int height, co
         int frames = 0;
         for (float t = 0; t < seconds; t += frame) ++frames;
         eng::StepFramesToPicture(world, frames, frame);
-        ok = render->Screenshot(path, error);
-    }
-    Qel::UIManager::Shutdown();
-    eng::Prefs::Install(previous);
-    return ok;
+        return true;
+    });
 }
 
 }  // namespace GameMain::Runtime

@@ -15,6 +15,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/systems/StandardSystems.h"
 
 namespace Qel {
 
@@ -25,7 +26,7 @@ struct AudioManagerFixture {
         std::filesystem::temp_directory_path() / ("heap_audio_manager_" + std::to_string(::getpid()));
     std::unique_ptr<eng::PrefStore> store = eng::PrefStore::OpenInMemory();
     eng::World world;
-    eng::AudioSystem* audio = world.AddSystem<eng::AudioSystem>(eng::AudioOutput::Silent);
+    eng::AudioSystem* audio = eng::AddStandardSystems(world, eng::kAudioSystem).audio;
 
     AudioManagerFixture() {
         eng::Prefs::Install(store.get());

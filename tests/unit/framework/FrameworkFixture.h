@@ -12,13 +12,14 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/systems/StandardSystems.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace Qel::test {
 
 struct FrameworkFixture {
     eng::World world;
-    eng::TweenSystem* tweens = world.AddSystem<eng::TweenSystem>();
+    eng::TweenSystem* tweens = eng::AddStandardSystems(world, eng::kTweenSystem).tweens;
 
     explicit FrameworkFixture(int width = 1080, int height = 1920, const std::string& language = "en") {
         eng::Screen::SetSize(width, height);

@@ -1,5 +1,5 @@
 #pragma once
-// The main scene in a headless World (input, tweens, UI events, physics, null renderer), an
+// The main scene in a headless World (the app's systems but audio, null renderer), an
 // in-memory store, and a fake tray on ClickModelUp that takes or refuses what it is offered.
 #include <gtest/gtest.h>
 
@@ -21,18 +21,12 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/NullRenderDevice.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
+#include "platform/systems/StandardSystems.h"
 
 namespace board_test {
 
@@ -59,13 +53,7 @@ struct BoardFixture {
         eng::Random::InitState(7);
         eng::Input::Reset();
         world = std::make_unique<eng::World>();
-        // The app's order, with physics before the renderer.
-        world->AddSystem<eng::InputSystem>();
-        world->AddSystem<eng::TweenSystem>();
-        world->AddSystem<eng::EventSystem>();
-        world->AddSystem<eng::PhysicsWorld>();
-        auto* render = world->AddSystem<eng::RenderSystem>(std::make_unique<eng::NullRenderDevice>());
-        world->AddSystem<eng::UiRenderer>(&render->ui());
+        eng::AddStandardSystems(*world, eng::kAllSystems & ~eng::kAudioSystem);
         if (!tutorialPending) Qel::QelData::SetNewHandStr("[]");
         std::string error;
         loaded = LoadMainScene(*world, error);

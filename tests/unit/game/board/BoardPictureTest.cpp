@@ -7,7 +7,9 @@
 #include "platform/core/Screen.h"
 #include "platform/render/GlesRenderDevice.h"
 #include "platform/render/Offscreen.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/systems/StandardSystems.h"
 #include "tests/unit/TestResources.h"
 
 namespace board_test {
@@ -35,11 +37,11 @@ TEST(BoardPicture, DrawsLevelTenAndALiftedOutlinedItemToPng) {
     {
         eng::World world;
         eng::Screen::SetSize(target.window->drawableWidth(), target.window->drawableHeight());
-        world.AddSystem<eng::InputSystem>();
-        world.AddSystem<eng::TweenSystem>();
-        world.AddSystem<eng::EventSystem>();
-        world.AddSystem<eng::PhysicsWorld>();
-        auto* render = world.AddSystem<eng::RenderSystem>(std::move(device));
+        eng::RenderSystem* render =
+            eng::AddStandardSystems(world, eng::kInputSystem | eng::kPhysicsSystem | eng::kTweenSystem | eng::kUiEventSystem |
+                                               eng::kRenderSystem,
+                                    {std::move(device)})
+                .render;
         // The panels the scene opens need the framework's components, whichever objects the
         // linker happened to keep.
         Qel::RegisterFrameworkComponents();

@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 #include "platform/render/Highlighter.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 

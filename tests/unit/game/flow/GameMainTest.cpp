@@ -13,7 +13,6 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
@@ -21,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "platform/systems/StandardSystems.h"
 #include "game/screens/ThemeManager.h"
 
 namespace flow_test {
@@ -66,7 +66,7 @@ struct SceneFixture : ::testing::Test {
         eng::Resources::ClearRoots();
         eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
         world = std::make_unique<eng::World>();
-        world->AddSystem<eng::PhysicsWorld>();
+        eng::AddStandardSystems(*world, eng::kPhysicsSystem);
     }
     void TearDown() override {
         world.reset();

@@ -25,14 +25,13 @@
 #include "game/level/UIGameMain_Frame.h"
 #include "game/level/UIGameMain_FrameItem.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/tween/TweenSystem.h"
+#include "platform/systems/StandardSystems.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -52,7 +51,7 @@ class LevelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         store_ = eng::PrefStore::OpenInMemory();
-        world_ = MakeWorld();
+        world_ = MakeWorld(Systems());
         eng::Prefs::Install(store_.get());
         ValueData::ResetForTests();
         // The resource cache stays across tests: item templates take a while to build.
@@ -82,6 +81,10 @@ protected:
         eng::Prefs::Install(nullptr);
         ValueData::ResetForTests();
     }
+
+    // The world's systems: tweens and silent audio; no physics, so hand-made items stay where
+    // they are put.
+    virtual unsigned Systems() const { return eng::kTweenSystem | eng::kAudioSystem; }
 
     // --- acting ---
     void Step(float seconds) {
@@ -140,10 +143,9 @@ protected:
     UIGameMain_Frame* tray = nullptr;
 
 private:
-    static std::unique_ptr<eng::World> MakeWorld() {
+    static std::unique_ptr<eng::World> MakeWorld(unsigned systems) {
         auto world = std::make_unique<eng::World>();
-        world->AddSystem<eng::TweenSystem>();
-        world->AddSystem<eng::AudioSystem>(eng::AudioOutput::Silent);
+        eng::AddStandardSystems(*world, systems);
         return world;
     }
     void MakeController() {

@@ -18,7 +18,6 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/GlesRenderDevice.h"
@@ -26,9 +25,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
+#include "platform/systems/StandardSystems.h"
 
 namespace GameMain::Runtime::Testing {
 namespace {
@@ -64,11 +61,9 @@ TEST(LevelScreenPicture, ShowsTheTrayWithItemsOverTheHeap) {
         eng::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
         eng::RegisterRenderModule();
         Qel::RegisterFrameworkComponents();
-        world.AddSystem<eng::PhysicsWorld>();
-        world.AddSystem<eng::EventSystem>();
-        world.AddSystem<eng::TweenSystem>();
-        eng::RenderSystem* render = world.AddSystem<eng::RenderSystem>(std::move(device));
-        world.AddSystem<eng::UiRenderer>(&render->ui());
+        eng::RenderSystem* render =
+            eng::AddStandardSystems(world, eng::kAllSystems & ~(eng::kInputSystem | eng::kAudioSystem), {std::move(device)})
+                .render;
         ValueData::SetCurrentSelectedLevel(2);
         ValueData::SetPropTime(2);
         ValueData::SetPropExplode(1);

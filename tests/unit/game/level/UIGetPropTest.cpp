@@ -99,6 +99,25 @@ TEST_F(PropOffer, EachKindShowsItsPictureAndTipAndAVideoAddsOneOfIt) {
     }
 }
 
+TEST_F(PropOffer, BuyAndCloseTakeNoPressUntilTheyHaveFadedIn) {
+    ValueData::SetGold(2500);
+    UIGetProp* popup = Open(&UIGetProp::OpenTime);
+    ASSERT_NE(popup, nullptr);
+    for (float at : {0.3f, 1.6f}) {
+        SCOPED_TRACE(at);
+        Step(at - (at > 1 ? 0.3f : 0.0f));
+        Press(popup->Btn_Gold);
+        Press(popup->Btn_Close);
+        EXPECT_TRUE(popup->isOpen);
+        EXPECT_EQ(ValueData::gold(), 2500) << "no coins spent on a button not yet seen";
+        EXPECT_EQ(ValueData::propTime(), 0);
+    }
+    Step(0.5f);
+    Press(popup->Btn_Gold);
+    EXPECT_EQ(ValueData::gold(), 500);
+    EXPECT_EQ(ValueData::propTime(), 1);
+}
+
 TEST_F(PropOffer, CloseAndBuyFadeInAfterASecondAndTheVideoShowsAtOnce) {
     UIGetProp* popup = Open(&UIGetProp::OpenReset);
     ASSERT_NE(popup, nullptr);
@@ -123,6 +142,7 @@ TEST_F(PropOffer, AVideoThatCannotBeShownLeavesTheOfferOpenWithBuyOffUntilReopen
     ASSERT_NE(popup, nullptr);
     Step(2.1f);
     Press(popup->Btn_Voide);
+    EXPECT_EQ(TipsShown(), std::vector<std::string>{Code("30901")}) << "the press is answered";
     Step(0.5f);
     EXPECT_TRUE(popup->isOpen);
     EXPECT_EQ(ValueData::propTime(), 0);
@@ -133,6 +153,7 @@ TEST_F(PropOffer, AVideoThatCannotBeShownLeavesTheOfferOpenWithBuyOffUntilReopen
     Press(popup->Btn_Close);
     UIGetProp* again = Open(&UIGetProp::OpenTime);
     EXPECT_EQ(again, popup);  // the copy is reused
+    Step(2.1f);
     EXPECT_TRUE(again->Btn_Gold->IsInteractable());
 }
 

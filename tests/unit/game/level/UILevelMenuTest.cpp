@@ -2,6 +2,7 @@
 
 #include "game/flow/GameMain.h"
 #include "game/level/Btn_Menu.h"
+#include "game/rewards/AdAsk.h"
 #include "game/screens/UISetting.h"
 #include "game/screens/UITheme.h"
 #include "platform/ui/Image.h"
@@ -56,26 +57,45 @@ TEST_F(PauseMenu, ContinueAndCloseCloseTheMenuAndTheLevelGoesOnFromWhereItStood)
     }
 }
 
-TEST_F(PauseMenu, RestartAndHomeWaitForAnInterstitialToBeShownAndClosed) {
-    // No ad to show: the press changes nothing and the menu stays.
-    Ads(R"({"fillRate":0})");
-    AdmonManager::Instance()->LoadInterstitialAd();
-    Step(0.1f);
-    Press(menu->Btn_Home);
-    Press(menu->Btn_Reset);
-    Step(0.5f);
-    EXPECT_TRUE(menu->isOpen);
-    EXPECT_EQ(State(), GameState::Pause);  // the open menu holds the level
-
+TEST_F(PauseMenu, RestartAndHomeGoOnAfterTheInterstitialOrAtOnceWhenNoneCanBeShown) {
     // With an ad: nothing until it closes, then home.
-    Ads(R"({"fillRate":1})");
-    Step(3.1f);  // the load retry
     Press(menu->Btn_Home);
     EXPECT_TRUE(AdShowing());
     EXPECT_TRUE(menu->isOpen);
     EXPECT_EQ(State(), GameState::Pause);
     Step(1.5f);
     EXPECT_FALSE(AdShowing());
+    EXPECT_EQ(State(), GameState::GameSelected);
+    Step(0.4f);
+    EXPECT_FALSE(menu->isOpen);
+
+    // No ad to show: the player is not held, the level restarts at once.
+    Ads(R"({"fillRate":0})");
+    AdmonManager::Instance()->LoadInterstitialAd();
+    game->ChangeUnderwy();
+    Qel::UIManager::Instance().OpenCanvas<UILevelMenu>();
+    Step(0.6f);
+    ASSERT_TRUE(menu->isOpen);
+    Press(menu->Btn_Reset);
+    Press(menu->Btn_Reset);  // a second press before the menu has gone restarts nothing more
+    EXPECT_FALSE(AdShowing());
+    Step(0.5f);
+    EXPECT_FALSE(menu->isOpen);
+    EXPECT_EQ(State(), GameState::Underway);
+}
+
+// The ads SDK never starts: the ad service drops every request without a word.
+class PauseMenuWithoutAdAnswer : public PauseMenu {
+protected:
+    PauseMenuWithoutAdAnswer() { adsStart_ = false; }
+};
+
+TEST_F(PauseMenuWithoutAdAnswer, RestartAndHomeGoOnAfterTheShortWaitTheResultPanelGives) {
+    Press(menu->Btn_Home);
+    Step(1.0f);
+    EXPECT_TRUE(menu->isOpen) << "the ad may still come";
+    EXPECT_EQ(State(), GameState::Pause);
+    Step(AdAsk::kNoAnswerSeconds);
     EXPECT_EQ(State(), GameState::GameSelected);
     Step(0.4f);
     EXPECT_FALSE(menu->isOpen);

@@ -6,7 +6,9 @@
 #include "game/rewards/IconFlyPanel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "tests/support/TipsShown.h"
 
 namespace GameMain::Runtime::test {
 namespace {
@@ -16,7 +18,7 @@ protected:
     GetGoldPanel* OpenPopup(float amount, bool rv) {
         GetGoldPanel* panel = Qel::UIManager::Instance().PopupOpenCanvas<GetGoldPanel>(amount, nullptr);
         EXPECT_NE(panel, nullptr) << Qel::UIManager::Instance().LastError();
-        if (panel) panel->IsRV = rv;
+        if (panel) panel->SetRV(rv);
         return panel;
     }
     static inline int closes = 0;
@@ -71,21 +73,51 @@ TEST_F(GoldClaim, CoinsArePaidOnceWhenTheLastOfFifteenLandsAndAQuitMeanwhileChan
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(GoldClaim, WithNoAdTheClaimStaysUnusableAndQuitLeavesWithoutCoins) {
+TEST_F(GoldClaim, WithNoAdATipSaysSoTheClaimStaysUsableAndQuitLeavesWithoutCoins) {
     Build(QuickAds(0.0f));
-    GetGoldPanel* panel = OpenPopup(30, true);
-    bool callbackRan = false;
-    panel->SetOnCloseCallback([&] { callbackRan = true; });
-    Step(2.1f);
-    Tap(panel->getBtn.Get());
-    Step(1.0f);
-    EXPECT_FALSE(panel->getBtn->interactable);
-    EXPECT_FALSE(panel->Getsucceed);
+    for (bool rv : {true, false}) {
+        SCOPED_TRACE(rv ? "after a video" : "after an interstitial");
+        GetGoldPanel* panel = OpenPopup(30, rv);
+        bool callbackRan = false;
+        panel->SetOnCloseCallback([&] { callbackRan = true; });
+        Step(2.1f);
+        Tap(panel->getBtn.Get());
+        EXPECT_EQ(heap_test::TipsShown().size(), 1u);
+        EXPECT_TRUE(panel->getBtn->interactable) << "try again later, without leaving";
+        Step(3.5f);  // the tip is gone
+        EXPECT_FALSE(panel->Getsucceed);
+        Tap(panel->QuitBtn.Get());
+        Step(0.1f);
+        EXPECT_FALSE(panel->isOpen);
+        EXPECT_TRUE(callbackRan);
+        EXPECT_EQ(ValueData::gold(), 0);
+    }
+}
+
+TEST_F(GoldClaim, TheVideoBadgeAndHintShowOnlyForAClaimAfterAVideo) {
+    Build();
+    for (bool rv : {false, true, false}) {
+        SCOPED_TRACE(rv);
+        GetGoldPanel* panel = OpenPopup(20, rv);
+        EXPECT_EQ(panel->RVImage->gameObject()->activeSelf(), rv);
+        EXPECT_EQ(panel->Text_Tip->gameObject()->activeSelf(), rv);
+        Qel::UIManager::Instance().CloseCanvas(panel);
+        Step(0.1f);
+    }
+}
+
+TEST_F(GoldClaim, TheQuitButtonTakesNoPressBeforeItHasFadedIn) {
+    Build();
+    GetGoldPanel* panel = OpenPopup(25, true);
+    Step(0.3f);
+    Tap(panel->QuitBtn.Get());
+    Step(1.3f);
+    Tap(panel->QuitBtn.Get());
+    EXPECT_TRUE(panel->isOpen);
+    Step(0.5f);
     Tap(panel->QuitBtn.Get());
     Step(0.1f);
     EXPECT_FALSE(panel->isOpen);
-    EXPECT_TRUE(callbackRan);
-    EXPECT_EQ(ValueData::gold(), 0);
 }
 
 }  // namespace

@@ -8,20 +8,14 @@
 #include "game/rewards/RewardsModule.h"
 #include "game/screens/ScreensModule.h"
 #include "platform/app/AppServices.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/tween/TweenSystem.h"
+#include "platform/systems/StandardSystems.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
 #include "services/AdmonManager.h"
 #include "tests/unit/TestResources.h"
 
@@ -74,12 +68,7 @@ void RewardsFixture::Build(eng::AdsSettings ads, const std::vector<std::pair<std
     RegisterRewardComponents();
 
     world_ = std::make_unique<eng::World>();
-    world_->AddSystem<eng::InputSystem>();
-    world_->AddSystem<eng::TweenSystem>();
-    world_->AddSystem<eng::EventSystem>();
-    auto* render = world_->AddSystem<eng::RenderSystem>(std::make_unique<eng::NullRenderDevice>());
-    world_->AddSystem<eng::UiRenderer>(&render->ui());
-    world_->AddSystem<eng::AudioSystem>(eng::AudioOutput::Silent);
+    eng::AddStandardSystems(*world_, eng::kAllSystems & ~eng::kPhysicsSystem);
 
     AdmonManager::Instance()->Init();
     Step(0.1f);  // initialisation and the first loads complete

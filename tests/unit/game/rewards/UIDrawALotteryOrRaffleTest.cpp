@@ -107,6 +107,7 @@ TEST_F(PrizeWheel, APropRewardOpensThePropOfferAboveTheWheelWhereATapReachesIt) 
     Step(5.1f);
     auto* offer = eng::Scene::FindObjectOfType<UIGetProp>();
     ASSERT_TRUE(offer && offer->isOpen);
+    Step(2.1f);  // its close button fades in
     Tap(offer->Btn_Close.Get());
     Step(1.0f);
     EXPECT_FALSE(offer->isOpen) << "the wheel's mask took the tap";

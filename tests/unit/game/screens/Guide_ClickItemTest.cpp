@@ -16,11 +16,9 @@
 #include "game/screens/HollowOutMask.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/systems/StandardSystems.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
 #include "tests/unit/game/level/LevelFixture.h"
 
 namespace GameMain::Runtime::Testing {
@@ -32,6 +30,10 @@ float OnScreen(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.
 
 class GuideTest : public LevelFixture {
 protected:
+    // The systems the game runs with, but the renderer.
+    unsigned Systems() const override {
+        return eng::kInputSystem | eng::kPhysicsSystem | eng::kTweenSystem | eng::kUiEventSystem | eng::kAudioSystem;
+    }
     void SetUp() override {
         eng::Screen::SetSize(1080, 1920);
         LevelFixture::SetUp();
@@ -39,10 +41,6 @@ protected:
             std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "resources";
         if (!std::filesystem::exists(built / "UI/Icons/finger.png")) GTEST_SKIP() << "the pictures are not built";
         RegisterGameComponents();
-        // The systems the game runs with; input before the UI reads it.
-        world_->AddSystem<eng::InputSystem>();
-        world_->AddSystem<eng::PhysicsWorld>();
-        world_->AddSystem<eng::EventSystem>();
         eng::SceneObject* eye = eng::SceneObject::Create("Main Camera");
         eye->transform().SetPosition({0.0f, 5.0f, -12.0f});
         auto* camera = eye->AddComponent<eng::Camera>();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/AudioManager.h"
 #include "framework/FrameworkModule.h"
@@ -18,32 +19,28 @@
 #include "game/data/ValueData.h"
 #include "platform/ads_sdk/AdsSdk.h"
 #include "platform/app/AppServices.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/tween/TweenSystem.h"
+#include "platform/systems/StandardSystems.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiRenderer.h"
 #include "services/AdmonManager.h"
+#include "tests/support/TipsShown.h"
 #include "tests/unit/TestResources.h"
 
 namespace GameMain::Runtime::Testing {
 
 using heap_test::GeneratedResources;
 using heap_test::PicturesBuilt;
+using heap_test::TipsShown;
 
 class MenuPanelsFixture : public ::testing::Test {
 protected:
@@ -67,18 +64,14 @@ protected:
         Qel::RegisterFrameworkComponents();
 
         world_ = std::make_unique<eng::World>();
-        world_->AddSystem<eng::InputSystem>();
-        world_->AddSystem<eng::TweenSystem>();
-        world_->AddSystem<eng::EventSystem>();
-        auto* render = world_->AddSystem<eng::RenderSystem>(std::make_unique<eng::NullRenderDevice>());
-        world_->AddSystem<eng::UiRenderer>(&render->ui());
-        world_->AddSystem<eng::AudioSystem>(eng::AudioOutput::Silent);
+        eng::AddStandardSystems(*world_, eng::kAllSystems & ~eng::kPhysicsSystem);
 
         eng::AdsSettings ads;
         ads.initDelay = 0;
         ads.loadLatency = 0;
         ads.runSeconds = 1;
         ads.autoClose = true;
+        ads.neverInitialize = !adsStart_;
         ads_ = std::make_unique<eng::AdsSdk>(ads);
         eng::AdsSdk::Install(ads_.get());
         AdmonManager::Instance()->Init();
@@ -136,6 +129,9 @@ protected:
     static std::string Code(const char* code) { return Qel::LanguageManager::Instance()->GetText(code); }
     bool AdShowing() const { return ads_->IsShowing(); }
 
+    // False (set by a derived fixture's constructor): the ads SDK never starts, so the ad service
+    // drops every request without an answer.
+    bool adsStart_ = true;
     std::unique_ptr<eng::PrefStore> store_ = eng::PrefStore::OpenInMemory();
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<eng::AdsSdk> ads_;

@@ -21,7 +21,6 @@
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/mesh/MeshResources.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/GlesRenderDevice.h"
@@ -29,9 +28,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiRenderer.h"
+#include "platform/systems/StandardSystems.h"
 #include "tests/unit/game/screens/MenuPanelsFixture.h"
 
 namespace GameMain::Runtime::Testing {
@@ -58,11 +55,9 @@ void Picture(const std::string& name, const std::function<void()>& show) {
         eng::RegisterRenderModule();
         eng::RegisterMeshLoader();
         Qel::RegisterFrameworkComponents();
-        world.AddSystem<eng::PhysicsWorld>();
-        world.AddSystem<eng::TweenSystem>();
-        world.AddSystem<eng::EventSystem>();
-        eng::RenderSystem* render = world.AddSystem<eng::RenderSystem>(std::move(device));
-        world.AddSystem<eng::UiRenderer>(&render->ui());
+        eng::RenderSystem* render =
+            eng::AddStandardSystems(world, eng::kAllSystems & ~(eng::kInputSystem | eng::kAudioSystem), {std::move(device)})
+                .render;
         ValueData::SetGold(2350);
         LoadMainScene(world, error);
         // The scene's start-up opens the loading panel, which would cover the menus.

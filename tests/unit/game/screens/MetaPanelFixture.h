@@ -14,26 +14,21 @@
 #include "framework/UIManager.h"
 #include "game/data/ValueData.h"
 #include "platform/app/AppServices.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/GlesRenderDevice.h"
-#include "platform/render/NullRenderDevice.h"
 #include "platform/render/Offscreen.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
-#include "platform/tween/TweenSystem.h"
+#include "platform/systems/StandardSystems.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiRenderer.h"
 #include "tests/unit/TestResources.h"
 
 namespace GameMain::Runtime::Testing {
@@ -72,15 +67,9 @@ struct MetaPanelFixture {
             if (window) device = eng::GlesRenderDevice::Create(*window, error);
             pixels = device != nullptr;
         }
-        if (!device) device = std::make_unique<eng::NullRenderDevice>();
         world = std::make_unique<eng::World>();
         eng::Screen::SetSize(window ? window->drawableWidth() : width, window ? window->drawableHeight() : height);
-        world->AddSystem<eng::InputSystem>();
-        world->AddSystem<eng::TweenSystem>();
-        world->AddSystem<eng::EventSystem>();
-        render = world->AddSystem<eng::RenderSystem>(std::move(device));
-        world->AddSystem<eng::UiRenderer>(&render->ui());
-        world->AddSystem<eng::AudioSystem>(eng::AudioOutput::Silent);
+        render = eng::AddStandardSystems(*world, eng::kAllSystems & ~eng::kPhysicsSystem, {std::move(device)}).render;
         Qel::LanguageManager::Instance();
     }
     ~MetaPanelFixture() {

@@ -14,6 +14,7 @@
 #include "platform/mesh/MeshResources.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderModule.h"
+#include "platform/systems/StandardSystems.h"
 #include "tests/unit/TestResources.h"
 
 namespace GameMain::Runtime::test {
@@ -62,7 +63,7 @@ void ScreensFixture::SetUp() {
     eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
     eng::Resources::AddRoot(GeneratedResources());
     world_ = std::make_unique<eng::World>();
-    world_->AddSystem<eng::TweenSystem>();
+    eng::AddStandardSystems(*world_, eng::kTweenSystem);
     eng::RegisterRenderModule();
     eng::RegisterMeshLoader();
     Qel::RegisterFrameworkComponents();

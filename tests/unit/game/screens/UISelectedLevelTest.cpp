@@ -11,11 +11,10 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Animator.h"
-#include "platform/render/Camera.h"
-#include "platform/render/NullRenderDevice.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/ui/UiRenderer.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/systems/StandardSystems.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -191,8 +190,7 @@ TEST_F(UISelectedLevelTest, CardsTakeTheNewThemesPictureWhenTheThemeChanges) {
 }
 
 TEST_F(UISelectedLevelTest, TheModelsDrawOverTheLevelSelectAndUnderThePanelsAboveIt) {
-    auto* render = world_->AddSystem<eng::RenderSystem>(std::make_unique<eng::NullRenderDevice>());
-    world_->AddSystem<eng::UiRenderer>(&render->ui());
+    eng::RenderSystem* render = eng::AddStandardSystems(*world_, eng::kRenderSystem | eng::kUiRenderSystem).render;
     auto* scene = eng::SceneObject::Create("Main Camera")->AddComponent<eng::Camera>();
     scene->SetMainCamera(true);
     scene->SetDepth(-1);

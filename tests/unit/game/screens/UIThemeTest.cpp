@@ -92,7 +92,10 @@ TEST_F(ThemesPanel, ALockedThemeOpensItsPopupAndClosingItKeepsTheEarlierPick) {
     // The popup's close button cannot be seen in its first second, then fades in.
     auto* closeGroup = panel->Btn_PlayADClose->GetComponent<eng::CanvasGroup>();
     ASSERT_NE(closeGroup, nullptr);
-    Step(0.9f);
+    Step(0.3f);
+    Press(panel->Btn_PlayADClose);
+    EXPECT_TRUE(Shown(panel->Go_PlayAD)) << "a press on the close button before it is seen closes nothing";
+    Step(0.6f);
     EXPECT_EQ(closeGroup->alpha, 0.0f);
     Step(1.2f);
     EXPECT_EQ(closeGroup->alpha, 1.0f);
@@ -128,6 +131,7 @@ TEST_F(ThemesPanel, AVideoThatIsNotShownChangesNothing) {
     Step(0.1f);
     Tap(ThemeType::Magic);
     Press(panel->Btn_GetBG);
+    EXPECT_EQ(TipsShown(), std::vector<std::string>{Code("30901")}) << "the press is answered";
     Step(1.5f);
     EXPECT_TRUE(Shown(panel->Go_PlayAD));
     EXPECT_EQ(ValueData::HavaAccessTheme(), std::vector<int>{0});

@@ -19,6 +19,13 @@ TEST(MeshCollider, TheHullOfOneMeshIsComputedOnceForManyBodies) {
     for (int i = 0; i < 5; ++i) f.Item("Cube", cube, {static_cast<float>(i) * 2, 5, 0});
     EXPECT_EQ(f.physics->hullsComputed(), 2);
     EXPECT_EQ(f.physics->bodyCount(), 25);
+    // A hull prepared ahead (by a loading screen) is the one its first collider takes.
+    auto later = BallMesh(100);
+    f.physics->PrepareHull(later);
+    f.physics->PrepareHull(std::make_shared<Mesh>());  // nothing to prepare
+    EXPECT_EQ(f.physics->hullsComputed(), 3);
+    f.Item("Later", later, {0, 10, 0});
+    EXPECT_EQ(f.physics->hullsComputed(), 3);
 }
 
 TEST(MeshCollider, AChangedMeshVersionGetsANewHull) {

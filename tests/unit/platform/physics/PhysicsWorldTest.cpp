@@ -71,6 +71,22 @@ TEST(PhysicsWorldLifecycle, BodiesComeAndGoWithTheirComponentsAndObjects) {
     EXPECT_EQ(f.physics->bodyCount(), 0);
 }
 
+// As a retry builds the new heap where the old one lies: a body destroyed this frame keeps
+// existing until the frame ends, but must not push the one made in its place.
+TEST(PhysicsWorldLifecycle, ABodyDestroyedThisFramePushesNothingBeforeItGoes) {
+    PhysicsFixture f;
+    f.StaticBox("Floor", {0, -0.25f, 0}, {10, 0.5f, 10});
+    Rigidbody* old = f.DynamicBox("Old", {0, 0.5f, 0}, Vec3(1.0f));
+    f.Steps(30);
+    SceneObject::Destroy(old->gameObject());
+    Rigidbody* fresh = f.DynamicBox("New", {0.6f, 0.5f, 0}, Vec3(1.0f));
+    f.Steps(1);
+    EXPECT_LT(glm::length(fresh->velocity()), 0.5f);
+    EXPECT_NEAR(fresh->transform().position().x, 0.6f, 0.01f);
+    EXPECT_NEAR(fresh->transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(f.physics->bodyCount(), 2);  // the floor and the new box
+}
+
 TEST(PhysicsWorldLifecycle, AVelocitySurvivesDisablingAndReenablingTheBody) {
     PhysicsFixture f;
     Rigidbody* rb = f.DynamicBox("Box", {0, 0, 0}, Vec3(1.0f));

@@ -222,8 +222,9 @@ TEST(PrefStore, OpeningAWriteProtectedStoreFailsInsteadOfRunningWithoutSaving) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
 }
 
-// Another process holding the file's write lock past the wait: the write must say it failed.
-TEST(PrefStore, AWriteThatCannotBeCommittedReportsFailureAndNamesTheKey) {
+// Another process holding the file's write lock past the wait: the write must say it failed,
+// keep the value for the game, and write it once the lock is gone.
+TEST(PrefStore, AWriteThatCannotBeCommittedReportsFailureKeepsTheValueAndWritesItLater) {
     TempFolder dir;
     const std::string path = dir.File("prefs.db");
     auto store = OpenFile(path);
@@ -238,9 +239,12 @@ TEST(PrefStore, AWriteThatCannotBeCommittedReportsFailureAndNamesTheKey) {
         EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "PibbleGame_propTime"));
         EXPECT_TRUE(log.Contains(eng::LogLevel::Error, path));
     }
+    EXPECT_TRUE(store->WritesPending());
+    EXPECT_EQ(store->GetInt("PibbleGame_propTime"), 4);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_EQ(store->GetInt("PibbleGame_propTime"), 3);
-    EXPECT_TRUE(store->SetInt("PibbleGame_propTime", 4));
-    EXPECT_EQ(store->GetInt("PibbleGame_propTime"), 4);
+    EXPECT_TRUE(store->RetryPendingWrites());
+    EXPECT_FALSE(store->WritesPending());
+    store.reset();
+    EXPECT_EQ(OpenFile(path)->GetInt("PibbleGame_propTime"), 4);
 }

@@ -233,6 +233,34 @@ TEST(GlesBackend, ACoveragePictureDrawsAsTintedWhiteAndTurnsBackIntoColour) {
     EXPECT_EQ(picture.At(75), (std::array<int, 3>{0, 0, 255}));
 }
 
+// A coverage texture (the glyph atlas's pages) is mended by the block that changed only: pixels
+// edited outside the published block stay as the GPU had them.
+TEST(GlesBackend, ACoverageTextureSendsOnlyTheChangedBlock) {
+    REQUIRE_GL(window);
+    std::string error;
+    RenderFixture f(GlesRenderDevice::Create(*window, error));
+    Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+    MakeCamera("main", {0, 0, -6})->SetBackgroundColor(Color::Black());
+    BandedPicture picture(f);
+    picture.texture = Texture::Create(2, BandedPicture::kRows, TextureFormat::Coverage8);
+    picture.texture->SetSmooth(false);
+    picture.Paint(Color{1, 1, 1, 64 / 255.0f}, Color{1, 1, 1, 64 / 255.0f}, Color{1, 1, 1, 64 / 255.0f});
+    picture.Draw();
+    EXPECT_EQ(picture.At(75), (std::array<int, 3>{64, 64, 64}));
+
+    std::vector<uint8_t> full(2 * BandedPicture::kRows, 200);
+    picture.texture->SetCoverage(0, 0, 2, BandedPicture::kRows, full.data(), 2);
+    picture.texture->Apply({0, 50, 2, 50});
+    picture.Draw();
+    EXPECT_EQ(picture.At(75), (std::array<int, 3>{200, 200, 200})) << "the block went";
+    EXPECT_EQ(picture.At(25), (std::array<int, 3>{64, 64, 64})) << "outside it nothing went";
+    EXPECT_EQ(picture.At(125), (std::array<int, 3>{64, 64, 64}));
+
+    picture.texture->Apply();
+    picture.Draw();
+    EXPECT_EQ(picture.At(25), (std::array<int, 3>{200, 200, 200})) << "a whole Apply sends all";
+}
+
 // The ring around a highlighted box, just outside its right edge, also once the screen has grown
 // (the outline mask must grow with the frame).
 TEST(GlesBackend, AHighlightDrawsARingOutsideTheSilhouette) {

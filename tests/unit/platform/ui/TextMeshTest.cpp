@@ -122,6 +122,52 @@ TEST(TextMesh, SettingTheFontAgainBuildsWithTheNewPageTextures) {
     EXPECT_EQ(after.batches[0].texture, Text::PageTexture(0));
 }
 
+// A new glyph reaches the page texture as its own block, flipped to the texture's bottom-up rows,
+// and the texture stays one byte a pixel.
+TEST(TextMesh, ANewGlyphMendsThePageTextureByItsBlockOnly) {
+    UiFixture ui;
+    Text* t = MakeText(ui.canvasObject->transform(), "Score");
+    const UiMesh before = Built(*t);
+    ASSERT_FALSE(before.batches.empty());
+    const std::shared_ptr<Texture> page = Text::PageTexture(0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->format(), TextureFormat::Coverage8);
+    const uint64_t copied = page->version();
+    GlyphAtlas& atlas = Text::font()->atlas();
+    const int n = atlas.pageSize();
+
+    t->text = "SCORE:120 \xE2\x82\xAC";  // a glyph this font has not drawn in these tests: the euro sign
+    Built(*t);
+    ASSERT_EQ(Text::PageTexture(0), page);
+    const std::optional<TextureBlock> block = page->ChangedSince(copied);
+    ASSERT_TRUE(block);
+    EXPECT_GT(block->w, 0);
+    EXPECT_LT(block->w * block->h, n * n / 16) << "a glyph's block, not the page";
+    const std::vector<uint8_t>& coverage = atlas.PageCoverage(0);
+    for (int y = block->y; y < block->y + block->h; ++y)
+        for (int x = block->x; x < block->x + block->w; ++x)
+            ASSERT_EQ(page->pixels()[size_t(y) * size_t(n) + size_t(x)], coverage[size_t(n - 1 - y) * size_t(n) + size_t(x)]);
+}
+
+// A text zooming in with its panel (and overshooting a little) keeps the raster of its own size;
+// one grown well past it is drawn from a larger raster.
+TEST(TextMesh, ScalingUnderTheCanvasKeepsTheRasterUnlessTheTextGrowsWellPastItsSize) {
+    UiFixture ui;
+    Text* t = MakeText(ui.canvasObject->transform(), "Zooming");
+    t->text = "zoom";
+    Built(*t);
+    const GlyphAtlas& atlas = Text::font()->atlas();
+    const uint64_t drawn = atlas.PageVersion(0);
+    for (float scale : {0.05f, 0.3f, 0.7f, 1.0f, 1.1f, 1.2f}) {
+        t->transform().SetLocalScale(Vec3(scale));
+        Built(*t);
+        EXPECT_EQ(atlas.PageVersion(0), drawn) << scale;
+    }
+    t->transform().SetLocalScale(Vec3(2.0f));
+    Built(*t);
+    EXPECT_GT(atlas.PageVersion(0), drawn);
+}
+
 TEST(UiMesh, AppendingOffsetsTheIndicesAndKeepsEachRunWithItsTexture) {
     const std::shared_ptr<Texture> blue = Texture::Create(1, 1);
     UiMesh other;
