@@ -34,7 +34,8 @@ void CollectPath(eng::Transform& at, std::string_view rest, std::vector<eng::Sce
     }
 }
 
-// The object at a scene path, the active one where copies share it; inactive when none is.
+// The object at a scene path, the active one where copies share it (the last, which was opened
+// last and lies on top: two popup copies of one panel stack); inactive when none is.
 eng::SceneObject* FindByPath(const std::string& path) {
     const size_t slash = path.find('/');
     const std::string rootName = path.substr(0, slash);
@@ -42,8 +43,8 @@ eng::SceneObject* FindByPath(const std::string& path) {
     std::vector<eng::SceneObject*> found;
     for (const auto& root : eng::World::Active()->roots())
         if (!root->isDestroyed() && root->name() == rootName) CollectPath(root->transform(), rest, found);
-    for (eng::SceneObject* object : found)
-        if (object->activeInHierarchy()) return object;
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        if ((*it)->activeInHierarchy()) return *it;
     return found.empty() ? nullptr : found.front();
 }
 

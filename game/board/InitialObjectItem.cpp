@@ -1,5 +1,6 @@
 #include "game/board/InitialObjectItem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/MonoExtension.h"
@@ -11,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/mesh/Mesh.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -254,6 +256,27 @@ void InitialObjectItem::OnRepealClick() {
                          }
                      });
     SeqPointUp.SetLink(*this);
+}
+
+eng::Color InitialObjectItem::KindColor() const {
+    const auto* filter = GetComponent<eng::MeshFilter>();
+    const std::shared_ptr<eng::Mesh>& mesh = filter ? filter->sharedMesh() : nullptr;
+    if (!mesh || mesh->indices.size() < 3) return eng::Color::White();
+    // Each part has one colour; the one with the most surface wins (small parts such as eyes
+    // are finely tessellated, so counting vertices would pick them).
+    std::vector<std::pair<eng::Vec4, float>> areas;
+    const auto& v = mesh->vertices;
+    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+        const eng::Vertex& a = v[mesh->indices[i]];
+        const float area = glm::length(glm::cross(v[mesh->indices[i + 1]].position - a.position,
+                                                  v[mesh->indices[i + 2]].position - a.position));
+        auto it = std::find_if(areas.begin(), areas.end(), [&](const auto& c) { return c.first == a.color; });
+        if (it == areas.end()) areas.push_back({a.color, area});
+        else it->second += area;
+    }
+    const auto most = std::max_element(areas.begin(), areas.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return {most->first.r, most->first.g, most->first.b, 1.0f};
 }
 
 void InitialObjectItem::Clear() { eng::SceneObject::Destroy(gameObject()); }

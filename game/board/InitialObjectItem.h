@@ -80,6 +80,10 @@ public:
     eng::Vec3 target() const { return TragetVect; }
     eng::Rigidbody* body() const { return mRigidbody.Get(); }
     eng::Highlighter* highlight() const { return Highlightable.Get(); }
+    // The colour most of its surface has (its mesh's commonest vertex colour); white without a mesh.
+    eng::Color KindColor() const;
+    // Local Euler angles it was made with; the pick turns it back to them.
+    eng::Vec3 initRotate() const { return InitRotate; }
 
     // Public settings: a template may carry its own; instances copy them.
     float InitScale = 0.8f;       // uniform scale on the board

@@ -42,21 +42,6 @@ constexpr float kLift = 0.1f;
 // Between the top of the heap and the bottom of an item coming back over it.
 constexpr float kReentryClearance = 0.1f;
 
-// The most common vertex colour of an item's mesh: the kind's colour for its merge puff.
-std::optional<eng::Color> DominantColor(const InitialObjectItem& item) {
-    const auto* filter = item.GetComponent<eng::MeshFilter>();
-    if (!filter || !filter->sharedMesh() || filter->sharedMesh()->vertices.empty()) return std::nullopt;
-    const auto& vertices = filter->sharedMesh()->vertices;
-    std::vector<std::pair<eng::Vec4, int>> counts;
-    for (size_t i = 0; i < vertices.size(); i += 4) {
-        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == vertices[i].color; });
-        if (it == counts.end()) counts.push_back({vertices[i].color, 1});
-        else ++it->second;
-    }
-    auto best = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    return eng::Color{best->first.r, best->first.g, best->first.b, 1.0f};
-}
-
 template <class T>
 void EraseFirst(std::vector<eng::Ref<T>>& list, const T* target) {
     auto it = std::find_if(list.begin(), list.end(), [target](const eng::Ref<T>& r) { return r.Raw() == target; });
@@ -208,6 +193,9 @@ void InitialObjectManager::CreateModel(const LevelItem& levelItem, bool newHand)
     const eng::Vec3 gather = GatherPoint();
     std::vector<int> free;
     int n = 0;
+    // The marks are this level's rewards, as many as the row says: names left from an earlier
+    // level would put bubbles on kinds that were never meant to pay.
+    reawardNames.clear();
     AllObjectItems.reserve(AllObjectItems.size() + templates.size());
     ResidueItem.reserve(templates.size());
     for (InitialObjectItem* prototype : templates) {
@@ -224,7 +212,8 @@ void InitialObjectManager::CreateModel(const LevelItem& levelItem, bool newHand)
         eng::SceneObject* object = eng::Instantiate(*prototype->gameObject(), {p.x, p.y + offset, p.z},
                                                     prototype->transform().rotation(), &transform());
         auto* item = object->GetComponent<InitialObjectItem>();
-        if (n % 3 == 0 && std::find(reawardNames.begin(), reawardNames.end(), item->ModelName()) == reawardNames.end())
+        if (n % 3 == 0 && static_cast<int>(reawardNames.size()) < levelItem.RewardNum &&
+            std::find(reawardNames.begin(), reawardNames.end(), item->ModelName()) == reawardNames.end())
             reawardNames.push_back(item->ModelName());
         item->GatherTogether(gather);
         AllObjectItems.push_back(object);
@@ -385,11 +374,10 @@ void InitialObjectManager::OnExplodeClick(const std::string& kind, int count) {
         InitialObjectItem* item = entry.Get();
         if (!item) continue;
         const eng::Vec3 at = item->transform().position();
-        const std::optional<eng::Color> color = DominantColor(*item);
+        const eng::Color color = item->KindColor();
         item->ExplodeModel();
         EraseFirst(ResidueItem, item);
-        if (color) CreateMergoParticle(at, *color);
-        else CreateMergoParticle(at);
+        CreateMergoParticle(at, color);
     }
 }
 

@@ -87,7 +87,7 @@ public:
     std::vector<eng::Ref<eng::SceneObject>> AllObjectItems;  // every live item, board and tray
     std::vector<eng::Ref<InitialObjectItem>> ResidueItem;    // items still on the board
     std::shared_ptr<AssetsDataRandomRewards> assetsDataRandomRewards;
-    std::vector<std::string> reawardNames;  // kind names marked for a reward; carried across levels
+    std::vector<std::string> reawardNames;  // this level's reward kinds, at most its RewardNum
     float HightY = -1.0f;                   // lift height of the pressed item; -1 when none
     static inline int GetReward = 0;        // marked items removed in this level
 

@@ -167,9 +167,19 @@ void GameMain::GameWin() {
 void GameMain::GameFail() {
     ValueData::AddCurSevenDayLoginReward(TaskType::Win);  // a lost level counts like a won one
     IsGameWin = false;
-    Qel::UIManager::Instance().OpenCanvas<UICloseAnAccount>(Qel::UIArgs{});
     if (AppflysManager* events = AppflysManager::Instance()) events->GameFaile(ValueData::CurrentSelectedLevel(), "");
     ChangeGameOver();
+    // The level screen shows why first ("Time's up!", "Tray full!"); the result panel follows,
+    // unless the level was left in between.
+    eng::Ref<GameMain> self = ref<GameMain>();
+    Qel::MonoExtension::Instance()->Delay(kFailReasonSeconds, [self] {
+        Qel::UIManager& ui = Qel::UIManager::Instance();
+        GameMain* game = self.Get();
+        if (!game || !ui.IsOpen<UIGameMain>() || ui.IsOpen<UICloseAnAccount>()) return;
+        ui.OpenCanvas<UICloseAnAccount>(Qel::UIArgs{});
+        // The result panel pauses the game as it opens; a lost level stays over under it.
+        game->ChangeGameOver();
+    });
 }
 
 void GameMain::ResetGameLevel() {

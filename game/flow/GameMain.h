@@ -55,8 +55,10 @@ public:
     void StarGame() override;
     // The board's last item is gone: the level is won.
     void GameWin() override;
-    // The countdown ran out or the tray filled up: the level is lost.
+    // The countdown ran out or the tray filled up: the level is lost at once, and the result
+    // panel opens kFailReasonSeconds later, after the level screen has shown why.
     void GameFail() override;
+    static constexpr float kFailReasonSeconds = 1.2f;
     // The same level again, 0.02 s from now.
     void ResetGameLevel() override;
     // The following level, 0.02 s from now; the themes panel (and once the rating prompt) first.

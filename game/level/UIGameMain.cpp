@@ -6,6 +6,7 @@
 #include "framework/AudioExtend.h"
 #include "framework/AudioManager.h"
 #include "framework/LanguageManager.h"
+#include "framework/MonoExtension.h"
 #include "framework/UITip.h"
 #include "framework/UIManager.h"
 #include "game/board/InitialObjectManager.h"
@@ -27,10 +28,12 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
@@ -44,7 +47,12 @@ namespace {
 constexpr const char* kMergeSound = "物品合成";
 constexpr const char* kScoreSound = "分数增加";
 constexpr const char* kTimeUpLog = "提示用户使用道具";
-constexpr float kBlinkAlpha = 0.2f;
+constexpr float kBlinkScale = 1.08f;
+// The combo pop: grows from kComboPopFrom to kComboPopSize with an overshoot, holds, swells a
+// little as it fades.
+constexpr float kComboPopFrom = 0.4f, kComboPopSize = 1.6f, kComboPopOut = 1.8f;
+constexpr float kComboPopIn = 0.25f, kComboPopHold = 0.45f, kComboPopFade = 0.25f;
+constexpr const char* kLowTimeOutline = "#8E231D";
 constexpr float kBlinkSeconds = 0.3f;
 constexpr float kScoreRunSeconds = 1.0f;
 constexpr float kRewardFillSeconds = 1.0f;
@@ -110,6 +118,10 @@ void UIGameMain::Reflect(eng::Reflector& r) {
     r.Ref("Img_Frame", &UIGameMain::Img_Frame);
     r.Ref("Img_Bottom", &UIGameMain::Img_Bottom);
     r.Ref("Img_TimeBg", &UIGameMain::Img_TimeBg);
+    r.Ref("GO_ComboPop", &UIGameMain::GO_ComboPop);
+    r.Ref("Text_ComboPop", &UIGameMain::Text_ComboPop);
+    r.Ref("GO_FailBanner", &UIGameMain::GO_FailBanner);
+    r.Ref("Text_FailBanner", &UIGameMain::Text_FailBanner);
 }
 
 // --- panel life ------------------------------------------------------------------------------
@@ -152,6 +164,8 @@ void UIGameMain::OnDestroy() {
     scoreTween_.Kill();
     scorePunch_.Kill();
     multiplePunch_.Kill();
+    comboPop_.Kill();
+    failBanner_.Kill();
     Qel::UIBase::OnDestroy();
 }
 
@@ -215,6 +229,8 @@ void UIGameMain::ResetLevelData() {
     ComboCountdown = kInitComboCountdown;
     if (eng::Image* bar = Img_MultiplePro.Get()) bar->fillAmount = 1.0f;
     if (UIGameMain_Frame* frame = mFrame.Get()) frame->ResetLevelData();
+    failBanner_.Kill();
+    if (eng::SceneObject* banner = GO_FailBanner.Get()) banner->SetActive(false);
     UpdataAllShow();
 }
 
@@ -292,6 +308,7 @@ void UIGameMain::UpdateCountDown() {
         CountDown = 0.0f;
         SetText(Text_Time, clockFormat(0, false));
         eng::Log::Warning(kTimeUpLog);
+        ShowFailReason(kTimeUpCode);
         if (LevelRoad* road = LevelRoad::Instance()) road->GameFail();
         return;
     }
@@ -301,23 +318,42 @@ void UIGameMain::UpdateCountDown() {
 
 void UIGameMain::SetBlink(bool on) {
     eng::Text* text = Text_Time.Get();
+    eng::Image* pill = Img_TimeBg.Get();
     blinkTweenCountDown.Kill();
     blinkTweenCountDown = eng::TweenHandle{};
     if (text) SetAlpha(*text, 1.0f);
-    if (on && text) {
-        blinkTweenCountDown = eng::UiTween::Fade(*text, kBlinkAlpha, kBlinkSeconds)
-                                  .SetEase(eng::Ease::Linear)
-                                  .SetLoops(-1, eng::LoopType::Yoyo);
+    // The low time beats: the pill swells and settles. Fading the digits would leave them pink
+    // on red, unreadable just when the time matters.
+    eng::Transform* beating = pill ? &pill->transform() : text ? &text->transform() : nullptr;
+    if (beating) beating->SetLocalScale(eng::Vec3{1.0f});
+    if (on && beating) {
+        blinkTweenCountDown = eng::Tween::Scale(*beating, kBlinkScale, kBlinkSeconds)
+                                  .SetEase(eng::Ease::InOutSine)
+                                  .SetLoops(-1, eng::LoopType::Yoyo)
+                                  .SetLink(*this);
     }
-    if (eng::Image* pill = Img_TimeBg.Get()) {
+    if (pill) {
         if (auto sprite = eng::Resources::Load<eng::Sprite>(on ? kTimerPillRed : kTimerPill)) pill->SetSprite(sprite);
-        // Dark brown on the cream pill, white on the red one; the blink owns only the alpha.
+        // Dark brown on the cream pill; white with a deep red outline on the red one (white on
+        // the pill's face 4.7:1 at its lightest, on the outline 8.7:1).
         if (text) {
             const eng::Color ink = eng::Color::FromHex(on ? "#FFFFFF" : "#4A3426");
             text->color = {ink.r, ink.g, ink.b, text->color.a};
-            text->effectColor = eng::Color::FromHex(on ? "#C23B33" : "#FFF6E6");
+            text->effectColor = eng::Color::FromHex(on ? kLowTimeOutline : "#FFF6E6");
         }
     }
+}
+
+void UIGameMain::ShowFailReason(const std::string& code) {
+    if (UIGameMain_Frame* frame = mFrame.Get()) frame->ShowFull();
+    eng::SceneObject* banner = GO_FailBanner.Get();
+    if (!banner) return;
+    if (Qel::LanguageManager* language = Qel::LanguageManager::Instance()) SetText(Text_FailBanner, language->GetText(code));
+    failBanner_.Kill();
+    banner->SetActive(true);
+    eng::Transform& t = banner->transform();
+    t.SetLocalScale(eng::Vec3{0.3f});
+    failBanner_ = eng::Tween::Scale(t, 1.0f, 0.35f).SetEase(eng::Ease::OutBack).SetLink(*this);
 }
 
 std::string UIGameMain::clockFormat(int time, bool isShowH) {
@@ -382,6 +418,48 @@ void UIGameMain::AddCombo() {
         Punch(Text_Multiple, multiplePunch_);
     }
     ComboCountdown = kInitComboCountdown;
+    ShowComboPop();
+}
+
+void UIGameMain::ShowComboPop() {
+    eng::SceneObject* pop = GO_ComboPop.Get();
+    if (!pop) return;
+    comboPop_.Kill();
+    SetText(Text_ComboPop, "\u00D7" + std::to_string(Combo));
+    pop->SetActive(true);
+    eng::Transform& t = pop->transform();
+    t.SetLocalScale(eng::Vec3{kComboPopFrom});
+    eng::CanvasGroup* group = pop->GetComponent<eng::CanvasGroup>();
+    if (group) group->alpha = 1.0f;
+    eng::Ref<eng::SceneObject> handle = pop;
+    comboPop_ = eng::Tween::Sequence()
+                    .Append(eng::Tween::Scale(t, kComboPopSize, kComboPopIn).SetEase(eng::Ease::OutBack))
+                    .AppendInterval(kComboPopHold)
+                    .Append(eng::Tween::Scale(t, kComboPopOut, kComboPopFade).SetEase(eng::Ease::InQuad));
+    if (group) comboPop_.Join(eng::UiTween::Fade(*group, 0.0f, kComboPopFade));
+    comboPop_.AppendCallback([handle] {
+                 if (eng::SceneObject* live = handle.Get()) live->SetActive(false);
+             })
+        .SetLink(*this);
+    // The stars: the tray's merge effect, bigger, in the colour of the kind that merged.
+    UIGameMain_Frame* frame = mFrame.Get();
+    if (!frame || !frame->MergoParticle.asset) return;
+    eng::SceneObject* burst = eng::Instantiate(*frame->MergoParticle.asset);
+    burst->transform().SetPosition(t.position());
+    if (auto* stars = burst->GetComponent<eng::ParticleSystem>()) {
+        const eng::Color color = frame->LastMergeColor;
+        eng::ParticleSettings settings = eng::ParticleSettings::MergePuff(color);
+        settings.burstCount = 22;
+        settings.size *= 2.2f;
+        settings.speed *= 1.8f;
+        settings.lifetime = 0.8f;
+        stars->SetSettings(settings);
+        stars->Play();
+    }
+    eng::Ref<eng::SceneObject> stars = burst;
+    Qel::MonoExtension::Instance()->Delay(1.0f, [stars] {
+        if (eng::SceneObject* live = stars.Get()) eng::SceneObject::Destroy(live);
+    });
 }
 
 void UIGameMain::UpdateCombo() {

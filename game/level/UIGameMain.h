@@ -95,6 +95,12 @@ public:
     void UpDateReward();
     void RandomReawrdCaculate();
 
+    // --- a lost level ---
+    // The banner with the text of `code` ("Time's up!", "Tray full!") pops in, the tray shakes
+    // and its slots flash red; the banner stays until the level data starts afresh.
+    void ShowFailReason(const std::string& code);
+    static constexpr const char* kTimeUpCode = "30190";
+
     // Seconds as "mm:ss", or "hh:mm:ss" with isShowH; negative counts as 0.
     static std::string clockFormat(int time, bool isShowH);
     // The voice of a new multiplier (2..9); empty for any other value.
@@ -108,6 +114,13 @@ public:
     eng::Ref<eng::Image> Img_MultiplePro, Img_RewardPro, Img_Frame, Img_Bottom;
     // The timer pill; it turns red while the time blinks (optional).
     eng::Ref<eng::Image> Img_TimeBg;
+    // The pop in the middle of the screen on every combo step: the multiplier big, with stars in
+    // the merged kind's colour (optional; its canvas group fades it).
+    eng::Ref<eng::SceneObject> GO_ComboPop;
+    eng::Ref<eng::Text> Text_ComboPop;
+    // The banner that says why a level is lost, before the result panel (optional).
+    eng::Ref<eng::SceneObject> GO_FailBanner;
+    eng::Ref<eng::Text> Text_FailBanner;
 
     // --- state ---
     eng::Ref<UIGameMain_Frame> mFrame;
@@ -129,6 +142,7 @@ private:
     // countdown needs it every frame, the store changes a few times a level.
     int SelectedLevel();
     void SetBlink(bool on);
+    void ShowComboPop();
     void ShowScore();
     void FillRewardBar(float amount, float seconds);
 
@@ -136,7 +150,7 @@ private:
     int selectedLevel_ = 0;
     uint64_t selectedLevelRevision_ = 0;  // the store revision it was read at; 0: not read
     eng::TweenHandle scoreTween_;
-    eng::TweenHandle scorePunch_, multiplePunch_;
+    eng::TweenHandle scorePunch_, multiplePunch_, comboPop_, failBanner_;
 };
 
 }  // namespace GameMain::Runtime

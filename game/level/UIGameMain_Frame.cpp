@@ -1,6 +1,7 @@
 #include "game/level/UIGameMain_Frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "framework/MonoExtension.h"
@@ -15,8 +16,10 @@
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/mesh/Mesh.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/tween/Tween.h"
 
 namespace GameMain::Runtime {
 
@@ -64,6 +67,26 @@ void UIGameMain_Frame::ResetLevelData() {
     puts_.clear();
     mergesInFlight_ = 0;
     rowLost_ = false;
+    UpdateLastSlotWarning();
+}
+
+void UIGameMain_Frame::UpdateLastSlotWarning() {
+    if (FrameItem.size() < static_cast<size_t>(kMaxItems)) return;
+    if (UIGameMain_FrameItem* last = FrameItem[kMaxItems - 1].Get()) last->SetWarning(Count() == kMaxItems - 1);
+}
+
+void UIGameMain_Frame::ShowFull() {
+    UpdateLastSlotWarning();
+    for (const eng::Ref<UIGameMain_FrameItem>& slot : FrameItem)
+        if (UIGameMain_FrameItem* live = slot.Get()) live->Flash();
+    // A short shake across, in canvas units, settling back where the tray stands.
+    eng::Transform& t = transform();
+    shake_.Kill(true);
+    const eng::Vec3 home = t.localPosition();
+    shake_ = eng::Tween::Sequence();
+    for (float dx : {-22.0f, 20.0f, -16.0f, 12.0f, -6.0f, 0.0f})
+        shake_.Append(eng::Tween::LocalMove(t, {home.x + dx, home.y, home.z}, 0.05f).SetEase(eng::Ease::InOutSine));
+    shake_.SetLink(*this);
 }
 
 bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
@@ -94,7 +117,9 @@ bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
 
     if (sameNum <= 2 && Count() >= kMaxItems) {
         rowLost_ = true;
-        // The loss stands even if the row clears meanwhile: nothing cancels it.
+        // The player sees why at once; the loss stands even if the row clears meanwhile.
+        if (UIGameMain* screen = mUIGameMain.Get()) screen->ShowFailReason(kTrayFullCode);
+        else ShowFull();
         Qel::MonoExtension::Instance()->Delay(kFailDelay, [] {
             if (LevelRoad* road = LevelRoad::Instance()) road->GameFail();
         });
@@ -113,6 +138,7 @@ bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
     }
     // Replaces the new item's 0.3 s flight with the row's 0.2 s slide; its shrink and turn go on.
     BackMove(InitialModelItems.begin());
+    UpdateLastSlotWarning();
     return true;
 }
 
@@ -148,6 +174,8 @@ void UIGameMain_Frame::MergoModel(Node _item, Action act) {
     const eng::Ref<InitialObjectItem> leftItem = *left;
     const eng::Ref<InitialObjectItem> rightItem = *right;
     const eng::Vec3 at = middle ? PositionOf(*middle) : transform().position();
+    const eng::Color color = middle ? middle->KindColor() : eng::Color::White();
+    LastMergeColor = color;
 
     if (leftItem) leftItem->MergoModel(at, nullptr);
     if (rightItem) {
@@ -162,7 +190,8 @@ void UIGameMain_Frame::MergoModel(Node _item, Action act) {
     InitialModelItems.erase(left);
     InitialModelItems.erase(right);
     InitialModelItems.erase(_item);
-    CreateMergoParticle(at);
+    UpdateLastSlotWarning();
+    CreateMergoParticle(at, color);
 }
 
 int UIGameMain_Frame::Indexof(const InitialObjectItem* item) const {
@@ -199,12 +228,28 @@ void UIGameMain_Frame::FitToSlot(InitialObjectItem& item, int index) const {
     const float span = frame ? frame->ItemSpan() : 0.0f;
     const auto* renderer = item.GetComponent<eng::MeshRenderer>();
     const eng::Mesh* mesh = renderer ? renderer->mesh() : nullptr;
-    if (span <= 0.0f || !mesh) return;
-    // The mesh's own box: the item turns upright on the way, so its board pose does not count.
-    const eng::Vec3 size = mesh->bounds().size();
+    const eng::Camera* camera = eng::Camera::main();
+    if (span <= 0.0f || !mesh || mesh->vertices.empty()) return;
+    // The item as it will sit: upright again (its rotation at creation under its parent), seen
+    // along the camera's right and up. Its board pose does not count.
     const eng::Transform* parent = item.transform().parent();
-    const float extent = std::max({size.x, size.y, size.z}) * (parent ? parent->lossyScale().x : 1.0f);
-    if (extent > 0.0f) item.minScale = span / extent;
+    const eng::Quat pose = (parent ? parent->rotation() : eng::Rotation::Identity()) * eng::Rotation::Euler(item.initRotate());
+    const eng::Vec3 right = camera ? camera->transform().right() : eng::Vec3{1, 0, 0};
+    const eng::Vec3 up = camera ? camera->transform().up() : eng::Vec3{0, 1, 0};
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (const eng::Vertex& v : mesh->vertices) {
+        const eng::Vec3 p = pose * v.position;
+        minX = std::min(minX, glm::dot(p, right));
+        maxX = std::max(maxX, glm::dot(p, right));
+        minY = std::min(minY, glm::dot(p, up));
+        maxY = std::max(maxY, glm::dot(p, up));
+    }
+    const float scale = parent ? parent->lossyScale().x : 1.0f;
+    const float w = (maxX - minX) * scale, h = (maxY - minY) * scale;
+    if (w <= 0.0f || h <= 0.0f) return;
+    // A round item fills kItemFill of the slot; a long one (an ice cream, a pencil) as much as
+    // its long side allows, so that the slender ones do not shrink to a sliver.
+    item.minScale = std::min(kItemLongSide * span / std::max(w, h), kItemFill * span / std::sqrt(w * h));
 }
 
 eng::Vec3 UIGameMain_Frame::SlotPosition(int index) const {
@@ -226,16 +271,17 @@ void UIGameMain_Frame::OnExplodeGetClick(ExplodeCallback callback) {
     if (head && second != InitialModelItems.end() && SameKind(*second, kind)) {
         const eng::Ref<InitialObjectItem> secondItem = *second;
         InitialModelItems.erase(second);
-        CreateMergoParticle(PositionOf(*secondItem));
+        CreateMergoParticle(PositionOf(*secondItem), secondItem->KindColor());
         secondItem->ExplodeModel();
         count = 2;
     }
     InitialModelItems.pop_front();
     if (InitialObjectItem* item = head.Get()) {
-        CreateMergoParticle(PositionOf(*item));
+        CreateMergoParticle(PositionOf(*item), item->KindColor());
         item->ExplodeModel();
     }
     FrontMove();
+    UpdateLastSlotWarning();
     if (callback) callback(kind, count);
 }
 
@@ -272,14 +318,21 @@ bool UIGameMain_Frame::OnRepealClick() {
         if (InitialObjectManager* board = road->GenerateObject.Get()) board->ReturnItem(item.Get());
     // The items right of it close the gap.
     BackMove(after);
+    UpdateLastSlotWarning();
     return true;
 }
 
-void UIGameMain_Frame::CreateMergoParticle(eng::Vec3 at) {
+void UIGameMain_Frame::CreateMergoParticle(eng::Vec3 at, eng::Color color) {
     if (!MergoParticle.asset) return;
     eng::SceneObject* effect = eng::Instantiate(*MergoParticle.asset);
     effect->transform().SetPosition({at.x, at.y - 0.1f, at.z});
-    if (auto* particles = effect->GetComponent<eng::ParticleSystem>()) particles->Play();
+    if (auto* particles = effect->GetComponent<eng::ParticleSystem>()) {
+        // The template's shape and motion, in the kind's colour.
+        eng::ParticleSettings& stars = particles->settings();
+        stars.startColor = color;
+        stars.endColor = {color.r, color.g, color.b, 0.0f};
+        particles->Play();
+    }
     eng::Ref<eng::SceneObject> handle = effect;
     Qel::MonoExtension::Instance()->Delay(kEffectSeconds, [handle] {
         if (eng::SceneObject* live = handle.Get()) eng::SceneObject::Destroy(live);

@@ -18,6 +18,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Resources.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace eng {
 class SceneObject;
@@ -49,6 +50,10 @@ public:
     static constexpr float kFailDelay = 0.3f;
     // The merge effect is removed this long after it starts.
     static constexpr float kEffectSeconds = 1.0f;
+    // An item in the tray spans this share of its slot picture's smaller side (a round one), and
+    // its long side never more than kItemLongSide.
+    static constexpr float kItemFill = 0.8f;
+    static constexpr float kItemLongSide = 0.9f;
 
     // --- taking items (the hub's ClickModelUp) ---
     // True: the item was taken and flies to its slot. False while the game is not Underway or
@@ -83,8 +88,15 @@ public:
     void BackMove(Node start);
     // Slides every item to its slot over 0.2 s.
     void FrontMove();
-    // Plays the merge effect 0.1 below `at` and removes it 1 s later.
-    void CreateMergoParticle(eng::Vec3 at);
+    // Plays the merge effect 0.1 below `at`, its stars in `color` (the merged kind's), and
+    // removes it 1 s later.
+    void CreateMergoParticle(eng::Vec3 at, eng::Color color = eng::Color::White());
+
+    // --- a lost level ---
+    // The tray shakes and every slot flashes red.
+    void ShowFull();
+    // The code of the banner text for a full row ("Tray full!").
+    static constexpr const char* kTrayFullCode = "30191";
 
     // --- inspecting (tests, drive) ---
     const ItemList& Items() const { return InitialModelItems; }
@@ -100,6 +112,8 @@ public:
     std::vector<eng::Ref<UIGameMain_FrameItem>> FrameItem;  // the slots, left to right
     eng::Ref<UIGameMain> mUIGameMain;
     eng::AssetRef<eng::SceneObject> MergoParticle;  // merge effect template; none plays nothing
+    // The colour of the kind that merged last, set before ModelMergo is raised (the combo pop's stars).
+    eng::Color LastMergeColor = eng::Color::White();
 
 private:
     // kMergeDelay after a pick: merges the new item's triple if it is still whole.
@@ -109,8 +123,11 @@ private:
     void FitToSlot(InitialObjectItem& item, int index) const;
     // The item's slide to the anchor of its current index.
     void MoveToSlot(InitialObjectItem& item);
+    // The last slot beats while exactly one is left free.
+    void UpdateLastSlotWarning();
 
     ItemList InitialModelItems;
+    eng::TweenHandle shake_;
     eng::Ref<EventManager> hub_;  // the hub subscribed to, for leaving it when destroyed
     // The items put in, oldest first; undo takes the newest still in the list. Stale or gone
     // entries are skipped and dropped as undo walks back.

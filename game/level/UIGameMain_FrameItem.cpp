@@ -13,6 +13,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTween.h"
+#include "platform/tween/Tween.h"
 
 namespace GameMain::Runtime {
 
@@ -20,8 +22,9 @@ HEAP_COMPONENT_NAMED(UIGameMain_FrameItem, "UIGameMain_FrameItem");
 
 namespace {
 
-// Share of the slot picture's smaller side an item spans: room for the picture's rim.
-constexpr float kItemFill = 0.9f;
+// Multiplied into the slot picture: the danger red of a lost level, a softer one for the warning.
+constexpr const char* kDangerTint = "#FF5A4F";
+constexpr const char* kWarningTint = "#FF9C94";
 
 // The camera that draws `c`'s canvas, or null when it draws as an overlay.
 eng::Camera* DrawingCamera(const eng::Component& c) {
@@ -48,6 +51,38 @@ void UIGameMain_FrameItem::Awake() {
         hub->UpdateCurTheme.Add(this, &UIGameMain_FrameItem::OnOpen);
         hub_ = hub;
     }
+}
+
+void UIGameMain_FrameItem::Flash() {
+    eng::Image* image = Img_Plus.Get();
+    if (!image) return;
+    SetWarning(false);
+    flash_.Kill();
+    image->color = eng::Color::White();
+    const eng::Color red = eng::Color::FromHex(kDangerTint);
+    flash_ = eng::Tween::Sequence()
+                 .Append(eng::UiTween::Tint(*image, red, 0.12f))
+                 .Append(eng::UiTween::Tint(*image, eng::Color::White(), 0.12f))
+                 .Append(eng::UiTween::Tint(*image, red, 0.12f))
+                 .AppendInterval(0.5f)
+                 .Append(eng::UiTween::Tint(*image, eng::Color::White(), 0.3f))
+                 .SetLink(*this);
+}
+
+void UIGameMain_FrameItem::SetWarning(bool on) {
+    if (on == warning_.IsActive()) return;
+    warning_.Kill();
+    warning_ = eng::TweenHandle{};
+    eng::Image* image = Img_Plus.Get();
+    if (!image) return;
+    image->color = eng::Color::White();
+    image->transform().SetLocalScale(eng::Vec3{1.0f});
+    if (!on) return;
+    warning_ = eng::Tween::Sequence()
+                   .Append(eng::UiTween::Tint(*image, eng::Color::FromHex(kWarningTint), 0.35f).SetEase(eng::Ease::InOutSine))
+                   .Join(eng::Tween::Scale(image->transform(), 1.06f, 0.35f).SetEase(eng::Ease::InOutSine))
+                   .SetLoops(-1, eng::LoopType::Yoyo)
+                   .SetLink(*this);
 }
 
 void UIGameMain_FrameItem::OnDestroy() {
@@ -77,7 +112,7 @@ float UIGameMain_FrameItem::ItemSpan() const {
     picture->GetWorldCorners(corners);
     const eng::Vec3 bottomLeft = camera->WorldToScreenPoint(corners[0]);
     const eng::Vec3 topRight = camera->WorldToScreenPoint(corners[2]);
-    const float pixels = kItemFill * std::min(std::abs(topRight.x - bottomLeft.x), std::abs(topRight.y - bottomLeft.y));
+    const float pixels = std::min(std::abs(topRight.x - bottomLeft.x), std::abs(topRight.y - bottomLeft.y));
     const float depth = camera->WorldToScreenPoint(GoPos()).z;
     if (pixels <= 0.0f || depth <= camera->nearClipPlane()) return 0.0f;
     const eng::Vec3 from = camera->ScreenToWorldPoint({bottomLeft.x, bottomLeft.y, depth});

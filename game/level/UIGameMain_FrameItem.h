@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace eng {
 class Image;
@@ -23,13 +24,18 @@ public:
     // anchor's depth: the anchor stands in front of the canvas, so its own place would drift off
     // the slot on screen.
     eng::Vec3 GoPos() const;
-    // World length an item resting at GoPos spans to fit the slot picture on screen (about 110 of
-    // the picture's 122 layout units); 0 when the slot is not drawn by a camera.
+    // World length at GoPos's depth that spans the slot picture's smaller side on screen; 0 when
+    // the slot is not drawn by a camera.
     float ItemSpan() const;
 
     // --- look ---
     // Paints the slot picture with the current theme's slot; also runs on every theme change.
     void OnOpen();
+    // A red flash of the slot picture (a lost level).
+    void Flash();
+    // The last free slot beats in a soft red while on: one more item without a match loses.
+    void SetWarning(bool on);
+    bool warning() const { return warning_.IsActive(); }
 
     // --- hooks ---
     // Finds "Plus" and "GoPos" and follows theme changes from here on.
@@ -41,6 +47,7 @@ public:
 
 private:
     eng::Ref<EventManager> hub_;  // the hub subscribed to, for leaving it
+    eng::TweenHandle flash_, warning_;
 };
 
 }  // namespace GameMain::Runtime

@@ -64,8 +64,14 @@ void BubbleItem::ChangeSelfPos() {
     if (!item) return;
     // The same conversion as GameMain::GetMainCameraToUICameraPos, without needing the controller.
     itemPos = Qel::UIManager::Instance().MainCameraToUICameraPos(item->transform().position());
-    targetPos = {itemPos.x + kOffset, itemPos.y + kOffset, itemPos.z};
+    const float offset = Offset();
+    targetPos = {itemPos.x + offset, itemPos.y + offset, itemPos.z};
     transform().SetPosition(targetPos);
+}
+
+float BubbleItem::Offset() const {
+    const eng::Transform* parent = transform().parent();
+    return kOffsetUnits * (parent ? parent->lossyScale().x : 1.0f);
 }
 
 eng::Routine BubbleItem::Follow() {

@@ -1,6 +1,6 @@
 #pragma once
-// One bubble: a small reward picture on the UI layer that rides on a board item, 0.3 right of
-// and 0.3 above the item's point as the UI camera sees it, and pays its coins with a five-coin
+// One bubble: a small reward badge on the UI layer that rides on a picked item at the upper right
+// of its point as the UI camera sees it (a tray slot's corner once the item sits there), and pays its coins with a five-coin
 // flight to the gold counter when it is recycled. Bubbles belong to UIBubble, which hands them
 // out and takes them back; a bubble is never destroyed.
 //
@@ -41,7 +41,11 @@ public:
 
     static constexpr int kFlyCoins = 5;
     static constexpr float kFlySpeed = 0.5f;
-    static constexpr float kOffset = 0.3f;  // right and up of the item, UI camera world units
+    // Right and up of the item's point, in canvas units: a tray slot is about 125 across, so the
+    // badge sits on the slot's corner and leaves the item in view.
+    static constexpr float kOffsetUnits = 44.0f;
+    // kOffsetUnits in the UI camera's world units (the canvas's scale).
+    float Offset() const;
 
     // --- set in the template ---
     eng::Ref<eng::Image> image;  // shows the reward's picture

@@ -20,7 +20,7 @@ using nlohmann::json;
 
 void PlayTheLoop(bool adsAnswer) {
     TempDir dir;
-    std::vector<std::string> args = {"--seed", "7"};
+    std::vector<std::string> args = {"--seed", "3"};
     if (!adsAnswer) args.insert(args.end(), {"--ads", R"({"neverInitialize":true})"});
     GameProcess game(dir.path(), args);
     Player player(game, adsAnswer);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes the combo voices as OGG files into OUTDIR.
 # Usage: voices.sh OUTDIR [CLIP...]   (no clip names: all of them)
-# Each step of the combo is spoken a little higher and quicker than the one before, so a chain
-# sounds like it is building up.
+# Spoken by festival's HTS voice (cmu_us_slt_arctic_hts, a natural female voice), then lifted
+# with sox: each step of the combo a little higher, quicker and brighter than the one before, so
+# a chain sounds like an announcer getting excited.
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -13,41 +14,43 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-VOICE=en-us+f3
+FESTIVAL_VOICE=voice_cmu_us_slt_arctic_hts
 
-# clip name | words | pitch (0-99) | words per minute
+# clip name | words | pitch up (cents) | tempo | treble lift (dB)
 lines=(
-    "voice_good|Good!|62|150"
-    "voice_great|Great!|65|150"
-    "voice_excellent|Excellent!|68|155"
-    "voice_Amazing|Amazing!|71|155"
-    "voice_unbelievable|Unbelievable!|74|160"
-    "voice_Extraordinary|Extraordinary!|77|160"
-    "voice_Spectacular|Spectacular!|80|165"
-    "voice_Awesome|Awesome!|84|160"
+    "voice_good|Good!|150|1.04|3"
+    "voice_great|Great!|200|1.05|3.5"
+    "voice_excellent|Excellent!|250|1.06|4"
+    "voice_Amazing|Amazing!|300|1.07|4.5"
+    "voice_unbelievable|Unbelievable!|350|1.08|5"
+    "voice_Extraordinary|Extraordinary!|400|1.09|5.5"
+    "voice_Spectacular|Spectacular!|450|1.10|6"
+    "voice_Awesome|Awesome!|520|1.08|6.5"
 )
 
 speak() {
-    local name=$1 words=$2 pitch=$3 speed=$4 w=$work/$1
+    local name=$1 words=$2 cents=$3 tempo=$4 treble=$5 w=$work/$1
     mkdir -p "$w"
-    # -a: amplitude, -g: no gaps between words; the voice stays dry from espeak-ng.
-    espeak-ng -v "$VOICE" -p "$pitch" -s "$speed" -a 160 -g 0 -w "$w/raw.wav" "$words"
-    # Trim the silence espeak-ng leaves around the word, lift the voice a little (brighter,
-    # fuller), and give it a small room so it sits with the effects.
+    # A little quicker and livelier than the voice's reading pace.
+    echo "$words" | text2wave -eval "($FESTIVAL_VOICE)" -eval "(Parameter.set 'Duration_Stretch 0.9)" -o "$w/raw.wav"
+    [[ -s $w/raw.wav ]] || { echo "voices.sh: festival wrote no speech for \"$words\" (is festvox-us-slt-hts installed?)" >&2; exit 1; }
+    # Trim the silence around the word; pitch up and quicken (pitch keeps the length, tempo the
+    # pitch); brighten: less mud, more presence and air; a small room so it sits with the effects.
     "${SOX[@]}" "$w/raw.wav" -r "$RATE" "$w/mix.wav" \
         silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse \
-        gain -8 highpass 140 equalizer 250 1q -2 equalizer 3000 1.2q +3 treble +3 6000 \
-        pad 0 0.25 reverb 22 40 35 100 4
+        gain -10 pitch "$cents" tempo -s "$tempo" \
+        highpass 160 equalizer 300 1q -3 equalizer 2800 1.2q +4 treble +"$treble" 7000 \
+        pad 0 0.25 reverb 18 40 30 100 3
     finish "$w/mix.wav" "$out/$name.ogg" -6 0.15
 }
 
 want=("$@")
 for line in "${lines[@]}"; do
-    IFS='|' read -r name words pitch speed <<<"$line"
+    IFS='|' read -r name words cents tempo treble <<<"$line"
     if ((${#want[@]})); then
         hit=0
         for n in "${want[@]}"; do [[ $n == "$name" ]] && hit=1; done
         ((hit)) || continue
     fi
-    speak "$name" "$words" "$pitch" "$speed"
+    speak "$name" "$words" "$cents" "$tempo" "$treble"
 done

@@ -6,13 +6,14 @@
 
 #include "platform/core/Resources.h"
 #include "tests/unit/TestResources.h"
+#include "tests/unit/PictureReference.h"
 
 namespace Qel::test {
 namespace {
 
 using heap_test::GeneratedResources;
 
-TEST(PanelDemo, RendersThePopupInChineseAndInEnglishToPng) {
+TEST(PanelDemoPicture, ThePopupInChineseAndInEnglishLooksAsItsReferences) {
     eng::Resources::ClearRoots();
     eng::Resources::UnloadAll();
     eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
@@ -26,7 +27,7 @@ TEST(PanelDemo, RendersThePopupInChineseAndInEnglishToPng) {
             if (error.find("popup") != std::string::npos) FAIL() << error;
             GTEST_SKIP() << "no GL ES context: " << error;
         }
-        EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+        EXPECT_TRUE(heap_test::MatchesReferencePicture(path, std::string("panel_demo_") + name));
     }
     eng::Resources::UnloadAll();
     eng::Resources::ClearRoots();

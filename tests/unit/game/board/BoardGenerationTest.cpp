@@ -161,12 +161,14 @@ TEST(BoardGeneration, RemovingTheLastLiveItemWinsAndAStrangerChangesNothing) {
     EXPECT_TRUE(Game::IsGameWin);
 }
 
-TEST(BoardGeneration, EveryThirdInstanceMarksItsKindOnceAndAPickTakesTheMark) {
+TEST(BoardGeneration, EveryThirdInstanceMarksItsKindOnceUpToTheRowsRewardsAndAPickTakesTheMark) {
     BoardFixture f;
-    f.board->reawardNames.clear();
+    f.board->reawardNames = {"left from an earlier level"};
     f.Start(1);
     std::set<std::string> marked(f.board->reawardNames.begin(), f.board->reawardNames.end());
     EXPECT_EQ(marked.size(), f.board->reawardNames.size());
+    EXPECT_FALSE(marked.count("left from an earlier level"));
+    EXPECT_LE(static_cast<int>(marked.size()), f.game->GetLevelTable(1).RewardNum);
     const std::string first = f.board->ResidueItem[0]->ModelName();
     EXPECT_TRUE(marked.count(first));
     EXPECT_TRUE(f.board->JuageIsReawrdObject(first));

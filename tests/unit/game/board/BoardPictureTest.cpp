@@ -11,6 +11,7 @@
 #include "platform/render/Window.h"
 #include "platform/systems/StandardSystems.h"
 #include "tests/unit/TestResources.h"
+#include "tests/unit/PictureReference.h"
 
 namespace board_test {
 namespace {
@@ -56,7 +57,7 @@ TEST(BoardPicture, DrawsLevelTenAndALiftedOutlinedItemToPng) {
         eng::StepFramesToPicture(world, 180, 1.0f / 60.0f);
         const std::string heap = (std::filesystem::temp_directory_path() / "heap_board_level10.png").string();
         ASSERT_TRUE(render->Screenshot(heap, error)) << error;
-        EXPECT_GT(std::filesystem::file_size(heap), 50000u);
+        EXPECT_TRUE(heap_test::MatchesReferencePicture(heap, "board_level10"));
 
         // Press the item nearest the middle of the screen that the finger reaches.
         eng::Camera* camera = eng::Camera::main();
@@ -74,6 +75,7 @@ TEST(BoardPicture, DrawsLevelTenAndALiftedOutlinedItemToPng) {
         EXPECT_TRUE(game->GenerateObject->CurrentSelected);
         const std::string lifted = (std::filesystem::temp_directory_path() / "heap_board_lifted.png").string();
         ASSERT_TRUE(render->Screenshot(lifted, error)) << error;
+        EXPECT_TRUE(heap_test::MatchesReferencePicture(lifted, "board_lifted"));
         eng::Input::Reset();
     }
     Qel::UIManager::Shutdown();

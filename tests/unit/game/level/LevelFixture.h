@@ -142,6 +142,14 @@ protected:
     UIGameMain* screen = nullptr;
     UIGameMain_Frame* tray = nullptr;
 
+protected:
+    eng::SceneObject* Child(eng::SceneObject* parent, const std::string& name) {
+        return eng::SceneObject::Create(name, &parent->transform());
+    }
+    eng::Text* TextChild(eng::SceneObject* parent, const std::string& name) {
+        return Child(parent, name)->AddComponent<eng::Text>();
+    }
+
 private:
     static std::unique_ptr<eng::World> MakeWorld(unsigned systems) {
         auto world = std::make_unique<eng::World>();
@@ -165,12 +173,6 @@ private:
         // select (and leave the level) once its bar is full: these tests stay in the level.
         Qel::UIManager& ui = Qel::UIManager::Instance();
         if (Qel::UIBase* loading = ui.GetCanvas("UILoading")) ui.CloseCanvas(loading);
-    }
-    eng::SceneObject* Child(eng::SceneObject* parent, const std::string& name) {
-        return eng::SceneObject::Create(name, &parent->transform());
-    }
-    eng::Text* TextChild(eng::SceneObject* parent, const std::string& name) {
-        return Child(parent, name)->AddComponent<eng::Text>();
     }
     void MakeScreen() {
         eng::SceneObject* root = eng::SceneObject::Create("UIGameMain");

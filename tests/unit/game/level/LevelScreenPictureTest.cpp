@@ -26,6 +26,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/systems/StandardSystems.h"
+#include "tests/unit/PictureReference.h"
 
 namespace GameMain::Runtime::Testing {
 namespace {
@@ -102,7 +103,8 @@ TEST(LevelScreenPicture, ShowsTheTrayWithItemsOverTheHeap) {
     }
     Qel::UIManager::Shutdown();
     eng::Prefs::Install(nullptr);
-    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+    EXPECT_TRUE(heap_test::MatchesReferencePicture(path, "level_screen"));
+    EXPECT_TRUE(heap_test::MatchesReferencePicture(lowPath, "level_screen_low"));
 }
 
 }  // namespace

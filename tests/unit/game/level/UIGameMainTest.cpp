@@ -7,6 +7,7 @@
 #include "framework/UITip.h"
 #include "game/level/UIGetProp.h"
 #include "platform/log/Log.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace GameMain::Runtime::Testing {
 namespace {
@@ -40,6 +41,27 @@ TEST_F(LevelScreen, AFreshChainScoresTenTenTwentyAndReachesX3WithItsTwoVoices) {
     EXPECT_EQ(Played("物品合成"), 3);
     Step(1.1f);  // the shown score has run after the stored one
     EXPECT_EQ(TextOf(screen->Text_Score), "SCORE:40");
+}
+
+TEST_F(LevelScreen, EveryComboStepPopsItsMultiplierInTheMiddleAndThePopGoes) {
+    eng::SceneObject* pop = Child(screen->gameObject(), "ComboPop");
+    pop->AddComponent<eng::CanvasGroup>();
+    screen->GO_ComboPop = pop;
+    screen->Text_ComboPop = TextChild(pop, "Text");
+    pop->SetActive(false);
+    screen->eliminatecount = 0;
+    Merge();
+    Step(0.1f);
+    EXPECT_FALSE(pop->activeSelf()) << "the first merge only counts";
+    for (const char* shown : {"\u00D72", "\u00D73"}) {
+        Merge();
+        Step(0.3f);
+        EXPECT_TRUE(pop->activeSelf());
+        EXPECT_EQ(TextOf(screen->Text_ComboPop), shown);
+        EXPECT_GT(pop->transform().localScale().x, 1.0f) << "big";
+    }
+    Step(1.0f);
+    EXPECT_FALSE(pop->activeSelf());
 }
 
 TEST_F(LevelScreen, TheMultiplierHoldsAtX9WithNoFurtherVoice) {
@@ -116,13 +138,16 @@ TEST_F(LevelScreen, A99SecondLevelShows0138FirstAnd0000WhenItIsLost) {
     EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);
 }
 
-TEST_F(LevelScreen, TheTimeBlinksFrom20SecondsAndAddedTimeStopsTheBlinkFullyOpaque) {
+TEST_F(LevelScreen, TheTimeBeatsFrom20SecondsInOpaqueDigitsAndAddedTimeStopsTheBeat) {
     screen->InitCountDown(20.2f);
     Step(0.1f);
     EXPECT_FALSE(screen->blinkTweenCountDown.IsActive());
     Step(0.3f);
     EXPECT_TRUE(screen->blinkTweenCountDown.IsActive());
-    EXPECT_LT(screen->Text_Time->color.a, 1.0f);
+    // The pill beats; this screen has none, so the digits do.
+    const eng::Transform& beat = screen->Img_TimeBg ? screen->Img_TimeBg->transform() : screen->Text_Time->transform();
+    EXPECT_GT(beat.localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(screen->Text_Time->color.a, 1.0f) << "white digits on the red pill stay opaque";
 
     ValueData::SetPropTime(1);
     screen->OnTimeClick();
@@ -130,6 +155,7 @@ TEST_F(LevelScreen, TheTimeBlinksFrom20SecondsAndAddedTimeStopsTheBlinkFullyOpaq
     Step(kFrame);
     EXPECT_FALSE(screen->blinkTweenCountDown.IsActive());
     EXPECT_FLOAT_EQ(screen->Text_Time->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(beat.localScale().x, 1.0f);
     EXPECT_GT(screen->CountDown, 79.0f);
 }
 

@@ -66,11 +66,11 @@ TEST_F(Tray, AnAnchorInFrontOfACameraDrawnCanvasStaysOnItsSlotOnScreenAndTheItem
     EXPECT_NEAR(at.x, centre.x, 0.5f);
     EXPECT_NEAR(at.y, centre.y, 0.5f);
     EXPECT_NEAR(at.z, camera->WorldToScreenPoint(anchor->transform().position()).z, 1e-3f);
-    // 110 of the picture's 122 units across, measured on screen at the anchor's depth.
+    // The picture's 122 units across, measured on screen at the anchor's depth.
     const float slotPixels = camera->WorldToScreenPoint(corners[3]).x - camera->WorldToScreenPoint(corners[0]).x;
     const eng::Vec3 right = camera->transform().right() * slot->ItemSpan();
     const float itemPixels = camera->WorldToScreenPoint(slot->GoPos() + right).x - at.x;
-    EXPECT_NEAR(itemPixels, 0.9f * slotPixels, 0.5f);
+    EXPECT_NEAR(itemPixels, slotPixels, 0.5f);
 }
 
 TEST_F(Tray, TheFirstItemGoesToSlotZeroAlone) {

@@ -6,13 +6,14 @@
 
 #include "platform/core/Resources.h"
 #include "tests/unit/TestResources.h"
+#include "tests/unit/PictureReference.h"
 
 namespace GameMain::Runtime::test {
 namespace {
 
 using heap_test::GeneratedResources;
 
-TEST(RewardsDemo, RendersTheResultTheStripTheWheelAndTheGoldClaimToPng) {
+TEST(RewardsDemoPicture, TheResultTheStripTheWheelAndTheGoldClaimLookAsTheirReferences) {
     if (!std::filesystem::exists(GeneratedResources() + "/UI/Panels/popup.png"))
         GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
     eng::Resources::ClearRoots();
@@ -26,7 +27,7 @@ TEST(RewardsDemo, RendersTheResultTheStripTheWheelAndTheGoldClaimToPng) {
             if (error.find("panel") != std::string::npos) FAIL() << error;
             GTEST_SKIP() << "no GL ES context: " << error;
         }
-        EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+        EXPECT_TRUE(heap_test::MatchesReferencePicture(path, std::string("rewards_") + which));
     }
     eng::Resources::UnloadAll();
     eng::Resources::ClearRoots();

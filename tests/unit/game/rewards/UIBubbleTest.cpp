@@ -16,6 +16,7 @@
 #include "platform/render/DemoScene.h"
 #include "platform/ui/Image.h"
 #include "tests/unit/game/screens/MetaPanelFixture.h"
+#include "tests/unit/PictureReference.h"
 
 namespace GameMain::Runtime::Testing {
 namespace {
@@ -64,9 +65,9 @@ protected:
         return object->AddComponent<InitialObjectItem>();
     }
     // Where a bubble on `item` belongs.
-    static eng::Vec3 Expected(const InitialObjectItem& item) {
+    static eng::Vec3 Expected(const InitialObjectItem& item, const BubbleItem& bubble) {
         const eng::Vec3 p = Qel::UIManager::Instance().MainCameraToUICameraPos(item.transform().position());
-        return {p.x + BubbleItem::kOffset, p.y + BubbleItem::kOffset, p.z};
+        return {p.x + bubble.Offset(), p.y + bubble.Offset(), p.z};
     }
     static void ExpectAt(const BubbleItem& bubble, eng::Vec3 at) {
         const eng::Vec3 p = bubble.transform().position();
@@ -100,12 +101,12 @@ TEST_F(UIBubbleTest, ABubbleRidesOnItsItemAndStaysWhereItWasOnceTheItemIsGone) {
     EXPECT_TRUE(bubble->gameObject()->activeSelf());
     EXPECT_FALSE(bubble->recycle);
     EXPECT_EQ(panel->ItemsOut.size(), 1u);
-    ExpectAt(*bubble, Expected(*item));
+    ExpectAt(*bubble, Expected(*item, *bubble));
     EXPECT_NE(bubble->image->spriteAsset(), nullptr);
 
     item->transform().SetPosition({-2, -1, 3});
     game.Frame();
-    ExpectAt(*bubble, Expected(*item));
+    ExpectAt(*bubble, Expected(*item, *bubble));
 
     const eng::Vec3 last = bubble->transform().position();
     eng::SceneObject::Destroy(item->gameObject());
@@ -200,7 +201,7 @@ TEST(UIBubblePicture, BubblesOnTheDemoSceneRenderToPng) {
         panel->GetBubble(object->AddComponent<InitialObjectItem>());
     }
     game.Step(0.2f);
-    EXPECT_GT(std::filesystem::file_size(game.Picture("heap_bubbles")), 10000u);
+    EXPECT_TRUE(heap_test::MatchesReferencePicture(game.Picture("heap_bubbles"), "bubbles"));
 }
 
 }  // namespace

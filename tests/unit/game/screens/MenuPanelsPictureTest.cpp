@@ -30,6 +30,7 @@
 #include "platform/render/Window.h"
 #include "platform/systems/StandardSystems.h"
 #include "tests/unit/game/screens/MenuPanelsFixture.h"
+#include "tests/unit/PictureReference.h"
 
 namespace GameMain::Runtime::Testing {
 namespace {
@@ -74,7 +75,7 @@ void Picture(const std::string& name, const std::function<void()>& show) {
     ValueData::ResetForTests();
     eng::AppServices::ResetState();
     ASSERT_TRUE(ok) << error;
-    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+    EXPECT_TRUE(heap_test::MatchesReferencePicture(path, "menu_" + name));
 }
 
 TEST(MenuPictures, ThePropOfferTheThemesWithTheUnlockPopupTheDailyTasksAndTheSettings) {

@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/unit/game/screens/MetaPanelFixture.h"
+#include "tests/unit/PictureReference.h"
 
 namespace GameMain::Runtime::Testing {
 namespace {
@@ -215,7 +216,7 @@ TEST(RankPanelPicture, TheLeaderboardRendersToPng) {
     ASSERT_NE(Qel::UIManager::Instance().OpenCanvas<RankPanel>(), nullptr);
     game.Step(2.5f);
     const std::string path = game.Picture("heap_rank_panel");
-    EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+    EXPECT_TRUE(heap_test::MatchesReferencePicture(path, "rank_panel"));
 }
 
 }  // namespace

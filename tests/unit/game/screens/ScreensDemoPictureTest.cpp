@@ -6,13 +6,14 @@
 
 #include "platform/core/Resources.h"
 #include "tests/unit/TestResources.h"
+#include "tests/unit/PictureReference.h"
 
 namespace GameMain::Runtime::test {
 namespace {
 
 using heap_test::GeneratedResources;
 
-TEST(ScreensDemo, RendersTheLoadingScreenAndTheLevelSelectToPng) {
+TEST(ScreensDemoPicture, TheLoadingScreenAndTheLevelSelectLookAsTheirReferences) {
     eng::Resources::ClearRoots();
     eng::Resources::UnloadAll();
     eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
@@ -23,7 +24,7 @@ TEST(ScreensDemo, RendersTheLoadingScreenAndTheLevelSelectToPng) {
         const std::string path = (std::filesystem::temp_directory_path() / (std::string("heap_screens_") + which + ".png")).string();
         std::string error;
         if (!RenderScreensDemoPicture(path, 540, 960, which, seconds, error)) GTEST_SKIP() << "no GL ES context: " << error;
-        EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+        EXPECT_TRUE(heap_test::MatchesReferencePicture(path, std::string("screens_") + which));
     }
     eng::Resources::UnloadAll();
     eng::Resources::ClearRoots();

@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "tests/unit/game/screens/MetaPanelFixture.h"
+#include "tests/unit/PictureReference.h"
 
 namespace GameMain::Runtime::Testing {
 namespace {
@@ -269,14 +270,14 @@ TEST(UITestPicture, TheLockedAndUnlockedPanelRenderToPng) {
     UITest* panel = UITest::Open();
     ASSERT_NE(panel, nullptr);
     game.Step(0.8f);
-    EXPECT_GT(std::filesystem::file_size(game.Picture("heap_test_panel_locked")), 10000u);
+    EXPECT_TRUE(heap_test::MatchesReferencePicture(game.Picture("heap_test_panel_locked"), "test_panel_locked"));
     panel->EnterPasswordComplete("mivqor");
     ValueData::SetGold(1000);
     game.Step(0.5f);
-    EXPECT_GT(std::filesystem::file_size(game.Picture("heap_test_panel_unlocked")), 10000u);
+    EXPECT_TRUE(heap_test::MatchesReferencePicture(game.Picture("heap_test_panel_unlocked"), "test_panel_unlocked"));
     panel->CloseUIFrom();
     game.Step(0.8f);
-    EXPECT_GT(std::filesystem::file_size(game.Picture("heap_test_panel_folded")), 10000u);
+    EXPECT_TRUE(heap_test::MatchesReferencePicture(game.Picture("heap_test_panel_folded"), "test_panel_folded"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/render/NullRenderDevice.h"
 #include "platform/render/Offscreen.h"
 #include "platform/render/RenderSystem.h"
+#include "tests/unit/PictureReference.h"
 
 namespace eng {
 
@@ -15,7 +16,7 @@ TEST(DemoPicture, RendersTheDemoSceneToAPng) {
     const std::string path = (std::filesystem::temp_directory_path() / "heap_render_demo.png").string();
     std::string error;
     if (!RenderDemoPicture(path, 540, 960, error)) GTEST_SKIP() << "no GL ES context: " << error;
-    EXPECT_GT(std::filesystem::file_size(path), 10000u);
+    EXPECT_TRUE(heap_test::MatchesReferencePicture(path, "render_demo"));
 }
 
 TEST(StepFramesToPicture, StepsEveryFrameAndDrawsOnlyTheLastUnlessDrawingWasOff) {
