@@ -39,6 +39,7 @@ std::string Megabytes(uint64_t bytes) { return BenchTable::Number(static_cast<do
 std::unique_ptr<BenchGame> OpenGame(const Options& options, std::string& error) {
     BenchGameSettings settings;
     settings.pictures = options.pictures;
+    settings.language = options.language;
     if (options.seed) settings.seed = *options.seed;
     return BenchGame::Open(settings, error);
 }

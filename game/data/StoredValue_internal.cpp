@@ -21,6 +21,12 @@ void ReportUnreadable(std::string_view key, std::string_view text) {
     eng::Log::Error("存储的值无法读取，改用默认值：" + entry);
 }
 
+void ReportOutOfRange(std::string_view key, long long value, long long used) {
+    std::string entry = std::string(key) + "=" + std::to_string(value);
+    if (!Reported().insert(entry).second) return;
+    eng::Log::Warning("存储的值超出范围，改用" + std::to_string(used) + "：" + entry);
+}
+
 void ForgetReported() { Reported().clear(); }
 
 std::optional<std::vector<int>> ParseIntArray(std::string_view text) {

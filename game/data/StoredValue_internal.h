@@ -11,6 +11,9 @@ namespace GameMain::Runtime::StoredValue {
 
 // Logs an error naming `key` and the text it holds, once per distinct (key, text) in a run.
 void ReportUnreadable(std::string_view key, std::string_view text);
+// Logs a warning naming `key`, the number it holds and the one used instead, once per distinct
+// (key, value) in a run.
+void ReportOutOfRange(std::string_view key, long long value, long long used);
 // Forgets which faults were reported, so a test sees its own log line.
 void ForgetReported();
 

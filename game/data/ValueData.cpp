@@ -61,11 +61,28 @@ void ValueData::SetPropUndo(int value) {
 int ValueData::PromptEvaluation() { return eng::Prefs::GetInt(kPromptEvaluationKey, 0); }
 void ValueData::SetPromptEvaluation(int value) { eng::Prefs::SetInt(kPromptEvaluationKey, value); }
 
-int ValueData::CurrentMaxLevel() { return eng::Prefs::GetInt(kCurrentMaxLevelKey, 1); }
-void ValueData::SetCurrentMaxLevel(int value) { eng::Prefs::SetInt(kCurrentMaxLevelKey, value); }
+namespace {
 
-int ValueData::CurrentSelectedLevel() { return eng::Prefs::GetInt(kCurrentSelectedLevelKey, 1); }
-void ValueData::SetCurrentSelectedLevel(int value) { eng::Prefs::SetInt(kCurrentSelectedLevelKey, value); }
+// A level number the game can count on: a stored one past the range (a hand-edited or spoilt
+// store) would overflow the next +1.
+int HeldLevel(std::string_view key, int value, int lowest) {
+    if (value >= lowest && value <= ValueData::kMaxLevel) return value;
+    const int held = std::clamp(value, lowest, ValueData::kMaxLevel);
+    StoredValue::ReportOutOfRange(key, value, held);
+    return held;
+}
+
+}  // namespace
+
+int ValueData::CurrentMaxLevel() { return HeldLevel(kCurrentMaxLevelKey, eng::Prefs::GetInt(kCurrentMaxLevelKey, 1), 1); }
+void ValueData::SetCurrentMaxLevel(int value) { eng::Prefs::SetInt(kCurrentMaxLevelKey, std::clamp(value, 1, kMaxLevel)); }
+
+int ValueData::CurrentSelectedLevel() {
+    return HeldLevel(kCurrentSelectedLevelKey, eng::Prefs::GetInt(kCurrentSelectedLevelKey, 1), 0);
+}
+void ValueData::SetCurrentSelectedLevel(int value) {
+    eng::Prefs::SetInt(kCurrentSelectedLevelKey, std::clamp(value, 0, kMaxLevel));
+}
 
 int ValueData::CurrentGameCount() { return eng::Prefs::GetInt(kCurrentGameCountKey, 0); }
 void ValueData::SetCurrentGameCount(int value) { eng::Prefs::SetInt(kCurrentGameCountKey, value); }
@@ -136,7 +153,6 @@ EverydayLoginAwardItem& ValueData::GetCurDayRewardItem(TaskType type) {
 }
 
 void ValueData::AddCurSevenDayLoginReward(TaskType type) {
-    if (Qel::QelData::CurLoginDay() > 7) return;
     EverydayLoginAwardItem& item = GetCurDayRewardItem(type);
     item.SetCurCount(item.curCount() + 1);
 }

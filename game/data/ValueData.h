@@ -43,10 +43,13 @@ public:
     // --- progress (stored only) ---
     static int PromptEvaluation();          // > 0 once the rating prompt was dealt with
     static void SetPromptEvaluation(int value);
+    // Levels read from the store are held to 1..kMaxLevel (the selected one to 0..kMaxLevel, 0
+    // being the tutorial level), logging a value outside once; writes are held the same way.
     static int CurrentMaxLevel();           // default 1
     static void SetCurrentMaxLevel(int value);
     static int CurrentSelectedLevel();      // default 1; 0 is the tutorial level
     static void SetCurrentSelectedLevel(int value);
+    static constexpr int kMaxLevel = 1000000;
     static int CurrentGameCount();
     static void SetCurrentGameCount(int value);
 
@@ -74,7 +77,7 @@ public:
     static EverydayLoginAward& GetCurDayAward();
     // The current day's item of one task kind.
     static EverydayLoginAwardItem& GetCurDayRewardItem(TaskType type);
-    // One more for that task, during the first seven login days only.
+    // One more for that task on the current login day (every day: the tasks table cycles).
     static void AddCurSevenDayLoginReward(TaskType type);
 
     // --- tests ---

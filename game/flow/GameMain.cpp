@@ -90,11 +90,12 @@ void GameMain::Awake() {
     eng::Log::Info("限制刷新率：" + std::to_string(eng::Time::targetFrameRate()));
     if (AdmonManager* ads = AdmonManager::Instance()) ads->Init();
     if (Qel::AudioManager* audio = Qel::AudioManager::Instance()) audio->SetInit();
-    ValueData::AddCurSevenDayLoginReward(TaskType::Login);  // the day stored by the previous start
     Qel::UIManager& ui = Qel::UIManager::Instance();
     uITitle = eng::Ref<UITitle>(ui.OpenCanvas<UITitle>());
     iBubble = eng::Ref<UIBubble>(ui.OpenCanvas<UIBubble>());
     Qel::QelData::Init();
+    // After Init: the start is credited to the day it works out, not to the one stored before it.
+    ValueData::AddCurSevenDayLoginReward(TaskType::Login);
     TableLevel = AssetsDataRandomRewards::Load();
     GenerateObject = gameObject()->GetComponentInChildren<InitialObjectManager>(true);
     // The walls keep colliding but are not drawn.

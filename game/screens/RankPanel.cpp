@@ -91,13 +91,14 @@ void RankPanel::Init() {
 void RankPanel::SetSlefInit() {
     const int names = static_cast<int>(rankListData ? rankListData->nameList.size() : 0);
     const int pictures = static_cast<int>(rankListData ? rankListData->picList.size() : 0);
-    // Drawn once; the name index is kept although the entry shows "Self".
+    // Drawn once; the name index is kept although the entry shows the player's own name.
     if ((selfNameIndex() == -1 || selfPicIndex() == -1) && names > 0 && pictures > 0) {
         SetSelfNameIndex(eng::Random::Range(0, names));
         SetSelfPicIndex(eng::Random::Range(0, pictures));
     }
     if (eng::Transform* entry = selfItem.Get()) {
-        const std::string name = kSelfName;
+        Qel::LanguageManager* language = Qel::LanguageManager::Instance();
+        const std::string name = language ? language->GetText(kSelfNameCode) : std::string();
         const int pic = selfPicIndex();
         std::shared_ptr<eng::Sprite> picture;
         // A stored index beyond a shorter pool (the asset changed) shows no picture rather than another's.
@@ -112,6 +113,10 @@ void RankPanel::SetLangue() {
     if (eng::Text* text = Title.Get()) text->text = language->GetText(kTitleCode);
     if (eng::Text* text = Player.Get()) text->text = language->GetText(kPlayerCode);
     if (eng::Text* text = Score.Get()) text->text = language->GetText(kScoreCode);
+    if (eng::Transform* entry = selfItem.Get()) {
+        const std::string name = language->GetText(kSelfNameCode);
+        ShowEntry(*entry, nullptr, &name, selfRank(), TotalRankScore());
+    }
 }
 
 void RankPanel::OnOpen() {

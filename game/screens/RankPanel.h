@@ -43,9 +43,9 @@ public:
     using Qel::UIBase::OnOpen;
     // Draws the player's name and avatar once, then shows the player's entry.
     void SetSlefInit();
-    // The header labels from their text codes.
+    // The header labels and the player's own name from their text codes.
     void SetLangue();
-    // After a language switch: the header again.
+    // After a language switch: the header and the player's name again.
     void ChangeLanguage() override { SetLangue(); }
     // The player's entry: synchronised score and rank.
     void UpdateSelfItem();
@@ -58,8 +58,9 @@ public:
     // Score of neighbour `k` for the synchronised score `T`; `c` is the drawn step of k 0 (4 or 5)
     // and k 1 (2 or 3), unused below.
     static int EntryScore(int T, int k, int c);
-    // Rank of neighbour `k` for the player's rank `R`: entry 2 shares it.
-    static int EntryRank(int R, int k) { return R + k - 2; }
+    // Rank of neighbour `k` for the player's rank `R`: entries 0 and 1 just above, the others
+    // below; none shares the player's own rank (each has another score).
+    static int EntryRank(int R, int k) { return k < 2 ? R + k - 2 : R + k - 1; }
 
     // --- stored values ---
     static int selfNameIndex();  // -1 until drawn
@@ -76,7 +77,7 @@ public:
     static constexpr std::string_view kTotalRankScoreKey = "PibbleTotalRankScore";
     static constexpr std::string_view kSelfRankKey = "PibbleSelfRank";
     static constexpr int kStartRank = 99999;
-    static constexpr const char* kSelfName = "Self";
+    static constexpr const char* kSelfNameCode = "30902";  // the player's own name ("You")
     static constexpr const char* kTitleCode = "10006";
     static constexpr const char* kPlayerCode = "10007";
     static constexpr const char* kScoreCode = "20011";

@@ -1,5 +1,7 @@
 #include "game/screens/UISign_in.h"
 
+#include <algorithm>
+
 #include <array>
 #include <utility>
 
@@ -69,8 +71,13 @@ void UISign_in::OnOpen() { SetSignInValue(); }
 
 const AssetData_SignInDay* UISign_in::GetSignInDay() const {
     if (!AssetData_SignIn.asset) return nullptr;
-    const int day = Qel::QelData::CurLoginDay();
-    for (const AssetData_SignInDay& entry : AssetData_SignIn.asset->TaskRewardList)
+    const std::vector<AssetData_SignInDay>& days = AssetData_SignIn.asset->TaskRewardList;
+    // Past the table's last day it starts over: day 8 of a 7-day table reads day 1's tasks.
+    int period = 0;
+    for (const AssetData_SignInDay& entry : days) period = std::max(period, entry.Day);
+    if (period <= 0) return nullptr;
+    const int day = (std::max(1, Qel::QelData::CurLoginDay()) - 1) % period + 1;
+    for (const AssetData_SignInDay& entry : days)
         if (entry.Day == day) return &entry;
     return nullptr;
 }

@@ -33,7 +33,8 @@ public:
     // --- the rows ---
     // Fills the rows of the current login day's tasks; false (rows untouched) without an entry.
     bool SetSignInValue();
-    // The table's entry for QelData::CurLoginDay (the first that matches), or nullptr.
+    // The table's entry for QelData::CurLoginDay (the first that matches), counting past the
+    // table's last day from its first again; nullptr when the table has no such day.
     const AssetData_SignInDay* GetSignInDay() const;
 
     void OnCloseClick();

@@ -4,19 +4,23 @@
 
 namespace eng {
 
-FastHullShape::FastHullShape(const btVector3* points, int count)
-    : btConvexHullShape(&points[0].x(), count, sizeof(btVector3)) {
-    m_shapeType = CUSTOM_CONVEX_SHAPE_TYPE;
-    const int blocks = (count + 7) / 8 * 2;  // an even number, for the search's two running maxima
-    x_.resize(static_cast<size_t>(blocks));
-    y_.resize(static_cast<size_t>(blocks));
-    z_.resize(static_cast<size_t>(blocks));
-    for (int i = 0; i < blocks * 4; ++i) {
+std::shared_ptr<const FastHullShape::Blocks> FastHullShape::MakeBlocks(const btVector3* points, int count) {
+    // An even number of blocks, for the search's two running maxima.
+    auto blocks = std::make_shared<Blocks>(static_cast<size_t>((count + 7) / 8 * 2));
+    for (int i = 0; i < static_cast<int>(blocks->size()) * 4; ++i) {
         const btVector3& p = points[i < count ? i : count - 1];
-        x_[static_cast<size_t>(i / 4)][i % 4] = static_cast<float>(p.x());
-        y_[static_cast<size_t>(i / 4)][i % 4] = static_cast<float>(p.y());
-        z_[static_cast<size_t>(i / 4)][i % 4] = static_cast<float>(p.z());
+        Block& b = (*blocks)[static_cast<size_t>(i / 4)];
+        b.x[i % 4] = static_cast<float>(p.x());
+        b.y[i % 4] = static_cast<float>(p.y());
+        b.z[i % 4] = static_cast<float>(p.z());
     }
+    return blocks;
+}
+
+FastHullShape::FastHullShape(const btVector3* points, int count, std::shared_ptr<const Blocks> blocks)
+    : btConvexHullShape(&points[0].x(), count, sizeof(btVector3)),
+      blocks_(blocks ? std::move(blocks) : MakeBlocks(points, count)) {
+    m_shapeType = CUSTOM_CONVEX_SHAPE_TYPE;
 }
 
 int FastHullShape::Farthest(const btVector3& d) const {
@@ -28,9 +32,11 @@ int FastHullShape::Farthest(const btVector3& d) const {
     Lanes best0 = {lowest, lowest, lowest, lowest}, best1 = best0;
     LaneMask index0 = {0, 1, 2, 3}, index1 = {4, 5, 6, 7}, at0 = index0, at1 = index1;
     const LaneMask eight = {8, 8, 8, 8};
-    for (size_t b = 0; b < x_.size(); b += 2) {
-        const Lanes dot0 = x_[b] * vx + y_[b] * vy + z_[b] * vz;
-        const Lanes dot1 = x_[b + 1] * vx + y_[b + 1] * vy + z_[b + 1] * vz;
+    const Block* blocks = blocks_->data();
+    for (size_t b = 0, n = blocks_->size(); b < n; b += 2) {
+        const Block &p0 = blocks[b], &p1 = blocks[b + 1];
+        const Lanes dot0 = p0.x * vx + p0.y * vy + p0.z * vz;
+        const Lanes dot1 = p1.x * vx + p1.y * vy + p1.z * vz;
         const LaneMask more0 = dot0 > best0, more1 = dot1 > best1;
         best0 = more0 ? dot0 : best0;
         best1 = more1 ? dot1 : best1;
@@ -59,7 +65,8 @@ btVector3 FastHullShape::localGetSupportingVertexWithoutMargin(const btVector3& 
     // dot(p * s, d) = dot(p, s * d): search the unscaled points, scale the answer.
     const btVector3& scale = getLocalScalingNV();
     const int i = Farthest(direction * scale);
-    return getUnscaledPoints()[i] * scale;
+    const Block& b = (*blocks_)[static_cast<size_t>(i / 4)];
+    return btVector3(b.x[i % 4], b.y[i % 4], b.z[i % 4]) * scale;
 }
 
 void FastHullShape::batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* directions, btVector3* out,

@@ -6,14 +6,26 @@
 // it carries Bullet's custom convex type, so Bullet reaches the support through the virtual.
 #include <btBulletDynamicsCommon.h>
 
+#include <memory>
 #include <vector>
 
 namespace eng {
 
 class FastHullShape : public btConvexHullShape {
 public:
-    // `points` in shape space; at least one.
-    FastHullShape(const btVector3* points, int count);
+    typedef float Lanes __attribute__((vector_size(16)));
+    struct Block {
+        Lanes x, y, z;  // four points by coordinate
+    };
+    // The unscaled points four to a block, an even number of blocks (the last ones repeat the
+    // last point): all the search reads. Shared by every shape of one hull, so that a heap of
+    // hundreds of items reads a few hulls' worth of memory, not one copy per item.
+    using Blocks = std::vector<Block>;
+    static std::shared_ptr<const Blocks> MakeBlocks(const btVector3* points, int count);
+
+    // `points` in shape space; at least one. `blocks`: MakeBlocks of the same points, or nullptr
+    // to make them here.
+    FastHullShape(const btVector3* points, int count, std::shared_ptr<const Blocks> blocks = nullptr);
 
     btVector3 localGetSupportingVertexWithoutMargin(const btVector3& direction) const override;
     void batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* directions, btVector3* out,
@@ -21,11 +33,8 @@ public:
     const char* getName() const override { return "FastHull"; }
 
 private:
-    typedef float Lanes __attribute__((vector_size(16)));
     typedef int LaneMask __attribute__((vector_size(16)));
-    // The unscaled points by coordinate, four to a block, an even number of blocks; the last
-    // ones repeat the last point.
-    std::vector<Lanes> x_, y_, z_;
+    std::shared_ptr<const Blocks> blocks_;
     int Farthest(const btVector3& scaledDirection) const;
 };
 

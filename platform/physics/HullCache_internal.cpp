@@ -30,6 +30,10 @@ std::shared_ptr<const HullData> HullCache::Get(const std::shared_ptr<Mesh>& mesh
         }
         hull->centre = (lo + hi) * 0.5f;
         for (Vec3& p : hull->points) p -= hull->centre;
+        std::vector<btVector3> points;
+        points.reserve(hull->points.size());
+        for (const Vec3& p : hull->points) points.push_back(btVector3(p.x, p.y, p.z));
+        hull->blocks = FastHullShape::MakeBlocks(points.data(), static_cast<int>(points.size()));
     }
     entries_[mesh.get()] = Entry{mesh, mesh->version(), hull};
     return hull;

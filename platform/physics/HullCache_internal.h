@@ -3,6 +3,7 @@
 // and shared by every collider using that mesh while the mesh lives.
 #include "platform/core/Math.h"
 #include "platform/mesh/Mesh.h"
+#include "platform/physics/FastHullShape_internal.h"
 
 #include <memory>
 #include <unordered_map>
@@ -13,6 +14,7 @@ namespace eng {
 struct HullData {
     std::vector<Vec3> points;  // relative to `centre`
     Vec3 centre{0.0f};         // middle of the hull's box, in mesh space
+    std::shared_ptr<const FastHullShape::Blocks> blocks;  // the points as the support search reads them
 };
 
 class HullCache {

@@ -40,7 +40,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(PhysicsWorld& world, 
     std::vector<btVector3> points;
     points.reserve(hull->points.size());
     for (const Vec3& p : hull->points) points.push_back(ToBt(p));
-    auto shape = std::make_unique<FastHullShape>(points.data(), static_cast<int>(points.size()));
+    auto shape = std::make_unique<FastHullShape>(points.data(), static_cast<int>(points.size()), hull->blocks);
     shape->setMargin(kHullMargin);
     centre = hull->centre;
     return shape;

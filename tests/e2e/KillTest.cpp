@@ -55,6 +55,11 @@ TEST(KillAtRandomMoments, TheStoreAlwaysOpensProgressNeverGoesBackAndTheGameGoes
             EXPECT_EQ(run.Wait(), 128 + SIGKILL) << all << run.Tail();
         }
         const StoredProgress after = ReadStore(dir.path());
+        // A kill during the very first start can come before the store is made (a loaded machine
+        // takes seconds to get there): nothing was saved, so nothing can be lost.
+        if (!after.opened && before.maxLevel == 1 && before.gold == 0 &&
+            !std::filesystem::exists(dir.path() + "/prefs.db"))
+            continue;
         ASSERT_TRUE(after.opened) << all;
         EXPECT_EQ(after.integrity, "ok") << all;
         EXPECT_GE(after.maxLevel, before.maxLevel) << all;

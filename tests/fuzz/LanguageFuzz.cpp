@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (column.value().is_object())
                 for (const auto& code : column.value().items()) codes.push_back(code.key());
     for (Qel::SystemLanguage language : {Qel::SystemLanguage::ChineseSimplified, Qel::SystemLanguage::English,
-                                         Qel::SystemLanguage::Hindi, Qel::SystemLanguage::Korean}) {
+                                         Qel::SystemLanguage::Hindi, Qel::SystemLanguage::Indonesian, Qel::SystemLanguage::Korean}) {
         languages->ChangeCurrentLanguage(language);
         for (const std::string& code : codes) (void)languages->GetText(code);
     }

@@ -129,7 +129,7 @@ def docs_text(groups):
         "- Terms used in every language: coins 30001, boosters 30002, level 30003.",
         "- Not in the table: the fixed strings that the game builds itself (`LEVEL ` + number,",
         "  `SCORE:` + score, `Level - ` + number, `X` + multiplier, `+` + amount, `{0}/{1}` task",
-        "  progress, `Self`, `Loading.`) stay as they are.",
+        "  progress, `Loading.`) stay as they are. The player's own leaderboard name is 30902.",
         "- Codes 900001 to 900005 belong to the panel demo and are written by its own screens.",
         "",
         "To add or change a text: edit the group file in `tools/language/`, run",

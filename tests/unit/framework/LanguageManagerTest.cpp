@@ -32,7 +32,8 @@ TEST(LanguageManager, TheDeviceLanguagePicksTheColumnAndOthersReadEnglish) {
     for (const Case& c : {Case{"zh-Hans", "zh-Hans", "你好", "ChineseSimplified"},
                           Case{"zh", "zh-Hans", "你好", "ChineseTraditional"},
                           Case{"en", "en", "Hello", "English"}, Case{"ja", "ja", "こんにちは", "Japanese"},
-                          Case{"hi", "id", "Halo", "Hindi"}, Case{"es", "en", "Hello", "Spanish"},
+                          Case{"id", "id", "Halo", "Indonesian"}, Case{"hi", "en", "Hello", "Hindi"},
+                          Case{"es", "en", "Hello", "Spanish"},
                           Case{"xx", "en", "Hello", "Unknown"}}) {
         eng::Log::Capture log;
         FrameworkFixture f(1080, 1920, c.device);
@@ -76,6 +77,37 @@ TEST(LanguageManager, ATableThatIsNotJsonOrNotAnObjectIsReportedWithItsFileAndEv
         EXPECT_TRUE(log.Contains(eng::LogLevel::Error, reported)) << text;
         EXPECT_EQ(languages->GetText("1001"), "Info") << text;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// One text that is not text costs its own entry only, named by place, column and code, and its
+// bytes stay out of the log.
+TEST(LanguageManager, ABadTextDropsOnlyItsEntryWithItsLineAndColumnInTheLog) {
+    const auto dir = std::filesystem::temp_directory_path() / ("heap_language_bad_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "Language.json").string();
+    std::ofstream(file, std::ios::binary) << "{\"en\": {\"1001\": \"Hello\",\n"
+                                              "  \"1002\": \"bad \xff\xfe byte\",\n"
+                                              "  \"1003\": \"lone \\ud800 half\", \"1004\": \"pair \\ud83d\\ude00 ok\"},\n"
+                                              " \"ja\": {\"1001\": \"\xe3\x81\x93\", \"\xc0\xaf\": \"x\"}}\n";
+    FrameworkFixture f(1080, 1920, "en");
+    eng::Resources::ClearRoots();
+    eng::Resources::AddRoot(dir.string());
+    eng::Log::Capture log;
+    LanguageManager* languages = LanguageManager::Instance();
+    EXPECT_EQ(languages->GetText("1001"), "Hello");
+    EXPECT_EQ(languages->GetText("1004"), "pair \xf0\x9f\x98\x80 ok");
+    EXPECT_EQ(languages->GetText("1002"), "Info");
+    EXPECT_EQ(languages->GetText("1003"), "Info");
+    for (const char* line : {":2:11: ", ":3:11: ", ":4:24: "})
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, file + line)) << line;
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "invalid UTF-8; column en, code 1002"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "a lone surrogate; column en, code 1003"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "a code in column ja"));
+    for (const eng::LogLine& l : log.Lines())
+        for (unsigned char c : l.text) EXPECT_NE(c, 0xff) << "raw bytes of the bad text in: " << l.text;
+    languages->LanguageCustomType = "ja";
+    EXPECT_EQ(languages->GetText("1001"), "\xe3\x81\x93");
     std::filesystem::remove_all(dir);
 }
 

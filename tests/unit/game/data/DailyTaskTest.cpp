@@ -40,15 +40,14 @@ TEST_F(DailyTaskTest, CountsAndStatesAreStoredUnderTheKindAndDay) {
     EXPECT_EQ(ValueData::GetCurDayRewardItem(TaskType::adv).getState(), 0);
 }
 
-TEST_F(DailyTaskTest, NothingIsCountedFromLoginDayEightOn) {
-    Qel::QelData::SetCurLoginDay(7);
-    ValueData::AddCurSevenDayLoginReward(TaskType::Win);
-    EXPECT_EQ(Prefs::GetInt("WincurCount:7"), 1);
-    for (int day : {8, 9, 30}) {
+// The tasks table cycles past its seven days, so the days past it count too, each on its keys.
+TEST_F(DailyTaskTest, CountingGoesOnPastDaySevenUnderEachDaysOwnKeys) {
+    for (int day : {7, 8, 9, 30}) {
         Qel::QelData::SetCurLoginDay(day);
         ValueData::AddCurSevenDayLoginReward(TaskType::Win);
-        EXPECT_FALSE(Prefs::HasKey("WincurCount:" + std::to_string(day))) << day;
+        EXPECT_EQ(Prefs::GetInt("WincurCount:" + std::to_string(day)), 1) << day;
     }
+    EXPECT_FALSE(Prefs::HasKey("WincurCount:1")) << "day 8 does not count on day 1's keys";
 }
 
 TEST_F(DailyTaskTest, EachDayCountsUnderItsOwnKeysAndLeavesEarlierDaysAlone) {
@@ -70,9 +69,9 @@ TEST_F(DailyTaskTest, EachDayCountsUnderItsOwnKeysAndLeavesEarlierDaysAlone) {
 }
 
 TEST_F(DailyTaskTest, TheFirstStartsLoginCreditGoesToDayOne) {
-    // Start-up credits the login task before the calendar recomputes the day.
-    ValueData::AddCurSevenDayLoginReward(TaskType::Login);
+    // Start-up credits the login task once the calendar has worked out the day.
     Qel::QelData::Init();
+    ValueData::AddCurSevenDayLoginReward(TaskType::Login);
     EXPECT_EQ(Prefs::GetInt("LogincurCount:1"), 1);
 }
 

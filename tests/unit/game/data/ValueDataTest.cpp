@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "game/data/StoredValue_internal.h"
 #include "hub/EventManager.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
 
 namespace GameMain::Runtime {
 namespace {
@@ -192,6 +194,49 @@ TEST(ValueDataWithoutAScene, WritesStoreTheValueAndRaiseNothing) {
     EXPECT_EQ(ValueData::gold(), 4.0f);
     EXPECT_EQ(ValueData::CurrentTheme(), ThemeType::Sky);
     eng::Prefs::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace GameMain::Runtime
+
+namespace GameMain::Runtime {
+namespace {
+
+// A store edited by hand, or spoilt, may hold any level number: the game reads one it can count
+// on, says so once, and never counts past the top.
+TEST_F(ValueDataTest, LevelNumbersFromTheStoreAreHeldToASaneRangeAndNeverCountedPastIt) {
+    struct Case {
+        int stored;
+        int maxLevel;  // as CurrentMaxLevel reads it
+        int selected;  // as CurrentSelectedLevel reads it (0 is the tutorial level)
+    };
+    const Case cases[] = {
+        {2147483647, ValueData::kMaxLevel, ValueData::kMaxLevel},
+        {-2147483647 - 1, 1, 0},
+        {0, 1, 0},
+        {1, 1, 1},
+        {ValueData::kMaxLevel, ValueData::kMaxLevel, ValueData::kMaxLevel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StoredValue::ForgetReported();
+        eng::Prefs::SetInt(ValueData::kCurrentMaxLevelKey, c.stored);
+        eng::Prefs::SetInt(ValueData::kCurrentSelectedLevelKey, c.stored);
+        eng::Log::Capture log;
+        EXPECT_EQ(ValueData::CurrentMaxLevel(), c.maxLevel);
+        EXPECT_EQ(ValueData::CurrentMaxLevel(), c.maxLevel);
+        EXPECT_EQ(ValueData::CurrentSelectedLevel(), c.selected);
+        const int held = (c.maxLevel != c.stored) + (c.selected != c.stored);
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning), held) << "once per key and value";
+        EXPECT_EQ(log.Contains(eng::LogLevel::Warning, std::string(ValueData::kCurrentMaxLevelKey)), c.maxLevel != c.stored);
+
+        // The next level's +1 stays in range.
+        ValueData::SetCurrentMaxLevel(ValueData::CurrentMaxLevel() + 1);
+        ValueData::SetCurrentSelectedLevel(ValueData::CurrentSelectedLevel() + 1);
+        EXPECT_LE(eng::Prefs::GetInt(ValueData::kCurrentMaxLevelKey), ValueData::kMaxLevel);
+        EXPECT_LE(eng::Prefs::GetInt(ValueData::kCurrentSelectedLevelKey), ValueData::kMaxLevel);
+        EXPECT_GE(ValueData::CurrentMaxLevel(), 1);
+    }
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "game/flow/GameScene.h"
 #include "framework/UIBase.h"
 #include "framework/UIManager.h"
+#include "game/data/DateTime.h"
 #include "game/data/EverydayLoginAwardItem.h"
 #include "game/data/ValueData.h"
+#include "platform/app/AppServices.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
@@ -116,7 +118,24 @@ TEST_F(SceneFixture, AMissingTableFailsTheSceneLoadWithTheReasonAndLeavesNothing
 // A panel class of the test's own, registered as pausing like the game's pausing panels.
 class PausingPanel : public Qel::UIBase {};
 
-TEST_F(SceneFixture, StartUpCapsTheFrameRateAndCreditsTheLoginTaskOfTheStoredDay) {
+// The first start on a new day credits that day: the login task of the day the start works
+// out, not the one the previous start stored.
+TEST_F(SceneFixture, TheFirstStartOfANewDayCreditsThatDaysLoginTask) {
+    using GameMain::Runtime::ValueData;
+    const auto now = std::chrono::system_clock::now();
+    eng::AppServices::SetClockOverride(now, 0);
+    eng::Prefs::SetString("QelData_oneceLoginTime", Qel::DateTimeToText(now - std::chrono::hours(2 * 24 + 1)));
+    eng::Prefs::SetInt("QelData_CurLoginDay", 1);
+    std::string error;
+    eng::Log::Capture quiet;
+    ASSERT_TRUE(GameMain::Runtime::LoadMainScene(*world, error)) << error;
+    EXPECT_EQ(eng::Prefs::GetInt("QelData_CurLoginDay"), 3);
+    EXPECT_EQ(eng::Prefs::GetInt("LogincurCount:3"), 1);
+    EXPECT_FALSE(eng::Prefs::HasKey("LogincurCount:1"));
+    eng::AppServices::ClearClockOverride();
+}
+
+TEST_F(SceneFixture, StartUpCapsTheFrameRateAndCreditsTheLoginTaskOfTheDay) {
     std::string error;
     eng::Log::Capture log;
     ASSERT_TRUE(GameMain::Runtime::LoadMainScene(*world, error)) << error;

@@ -6,6 +6,8 @@
 #include "framework/UIManager.h"
 #include "game/level/UIGetProp.h"
 #include "game/rewards/GetGoldPanel.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -91,6 +93,8 @@ TEST_F(PrizeWheel, ACoinRewardGoesToTheGoldClaimWhoseCloseClosesTheWheelForItsOp
     auto* claim = Qel::UIManager::Instance().OpenCanvas<GetGoldPanel>();
     ASSERT_TRUE(claim->isOpen);
     EXPECT_FALSE(claim->IsRV);
+    EXPECT_FALSE(claim->Text_Tip->gameObject()->activeInHierarchy()) << "no video hint for a claim that shows none";
+    EXPECT_FALSE(claim->RVImage->gameObject()->activeInHierarchy());
     EXPECT_EQ(claim->value, wheel->rewardList[0].value);
     Step(2.1f);
     Tap(claim->QuitBtn.Get());

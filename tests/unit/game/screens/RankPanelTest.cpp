@@ -55,7 +55,7 @@ TEST_F(RankPanelTest, TheFirstOpenEverShowsRank99999AndTheStartingScores) {
     ASSERT_EQ(panel->itemList.size(), 8u);
 
     eng::Transform& self = *panel->selfItem;
-    EXPECT_EQ(Label(self, "NameText"), "Self");
+    EXPECT_EQ(Label(self, "NameText"), "You") << "the player's own name, in the player's language";
     EXPECT_EQ(Label(self, "RankText"), "99999");
     EXPECT_EQ(Label(self, "ScoreText"), "0");
     EXPECT_NE(self.Find("Picture")->gameObject()->GetComponent<eng::Image>()->spriteAsset(), nullptr);
@@ -63,7 +63,7 @@ TEST_F(RankPanelTest, TheFirstOpenEverShowsRank99999AndTheStartingScores) {
     for (size_t k = 0; k < panel->itemList.size(); ++k) {
         eng::Transform& entry = *panel->itemList[k];
         SCOPED_TRACE("entry " + std::to_string(k));
-        EXPECT_EQ(Number(entry, "RankText"), 99997 + static_cast<int>(k));
+        EXPECT_EQ(Number(entry, "RankText"), 99997 + static_cast<int>(k) + (k >= 2)) << "no rank shared with the player";
         const int score = Number(entry, "ScoreText");
         if (k == 0) {
             EXPECT_TRUE(score == 40 || score == 50) << score;
@@ -125,7 +125,7 @@ TEST_F(RankPanelTest, ABestScoreRiseImprovesTheRankByAnAmountThatGrowsWithTheRis
     EXPECT_LE(rank, 99999 - 1);
     EXPECT_EQ(RankPanel::TotalRankScore(), 100);
     EXPECT_EQ(Number(*panel->selfItem, "RankText"), rank);
-    EXPECT_EQ(Number(*panel->itemList[2], "RankText"), rank);
+    EXPECT_EQ(Number(*panel->itemList[2], "RankText"), rank + 1) << "the first neighbour below the player";
 
     // Opening again without a rise changes nothing.
     Close(panel);
@@ -140,7 +140,7 @@ TEST_F(RankPanelTest, TheNameAndAvatarAreDrawnOnceAndRanksAreNotClamped) {
     const int name = RankPanel::selfNameIndex(), picture = RankPanel::selfPicIndex();
     EXPECT_EQ(Number(*panel->itemList[0], "RankText"), -1);
     EXPECT_EQ(Number(*panel->itemList[1], "RankText"), 0);
-    EXPECT_EQ(Number(*panel->itemList[2], "RankText"), 1);
+    EXPECT_EQ(Number(*panel->itemList[2], "RankText"), 2);
     Close(panel);
     for (int i = 0; i < 5; ++i) {
         Open();
@@ -148,7 +148,7 @@ TEST_F(RankPanelTest, TheNameAndAvatarAreDrawnOnceAndRanksAreNotClamped) {
     }
     EXPECT_EQ(RankPanel::selfNameIndex(), name);
     EXPECT_EQ(RankPanel::selfPicIndex(), picture);
-    EXPECT_EQ(Label(*panel->selfItem, "NameText"), "Self");
+    EXPECT_EQ(Label(*panel->selfItem, "NameText"), "You");
 }
 
 TEST_F(RankPanelTest, TheColumnScrollsUpIntoPlaceOnEveryOpenAndTheButtonCloses) {

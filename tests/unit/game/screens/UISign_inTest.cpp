@@ -7,6 +7,7 @@
 #include "game/screens/AssetData_SignIn.h"
 #include "game/screens/SignInItem.h"
 #include "platform/core/Scene.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "tests/unit/game/screens/MenuPanelsFixture.h"
 
@@ -108,12 +109,43 @@ TEST_F(DailyTasks, ADayWithoutAnEntryLeavesTheRowsAsTheyWere) {
     Record(TaskType::Win).SetCurCount(2);
     UISign_in* panel = Open();
     ASSERT_NE(panel, nullptr);
-    Qel::QelData::SetCurLoginDay(9);
+    AssetData_SignIn table;
+    table.TaskRewardList.push_back({1, {TaskReward{TaskType::Win, RewardType::gold, "30502", 3, 50}}});
+    table.TaskRewardList.push_back({3, {TaskReward{TaskType::Win, RewardType::gold, "30502", 5, 50}}});
+    panel->AssetData_SignIn.asset = std::make_shared<AssetData_SignIn>(table);
+    Qel::QelData::SetCurLoginDay(5);  // day 2 of a three-day table, which has none
     ValueData::ResetForTests();
     Record(TaskType::Win).SetCurCount(3);
     EXPECT_EQ(panel->GetSignInDay(), nullptr);
     EXPECT_FALSE(panel->SetSignInValue());
     EXPECT_EQ(panel->SigninItems.at(TaskType::Win)->Btn_num->text, "2/3");
+}
+
+// Past the seven days the table starts over, each login day with counts of its own.
+TEST_F(DailyTasks, FromDayEightTheTableCyclesAndEachDayCountsOnItsOwnKeys) {
+    UISign_in* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    const auto& table = panel->AssetData_SignIn.asset->TaskRewardList;
+    for (int day : {8, 9, 15}) {
+        SCOPED_TRACE(day);
+        Qel::QelData::SetCurLoginDay(day);
+        ValueData::ResetForTests();
+        const AssetData_SignInDay* entry = panel->GetSignInDay();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->Day, (day - 1) % 7 + 1);
+        EXPECT_EQ(entry, &table[static_cast<size_t>(entry->Day - 1)]);
+        ValueData::AddCurSevenDayLoginReward(TaskType::Win);
+        EXPECT_EQ(eng::Prefs::GetInt("WincurCount:" + std::to_string(day)), 1) << "counted under the day's own key";
+        ASSERT_TRUE(panel->SetSignInValue());
+        for (const TaskReward& reward : entry->ArawdList) {
+            SignInItem* row = panel->SigninItems.at(reward.taskType).Get();
+            EXPECT_NE(row->Text_Num->text, "+0") << "every row pays what the table says";
+            EXPECT_NE(row->Text_Des->text, "");
+            if (reward.taskType == TaskType::Win && reward.condition > 1) {
+                EXPECT_EQ(row->Btn_num->text, "1/" + std::to_string(reward.condition));
+            }
+        }
+    }
 }
 
 TEST_F(DailyTasks, ADayThatListsSomeKindsUpdatesOnlyThoseRows) {
