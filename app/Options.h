@@ -11,9 +11,9 @@ struct Options {
     bool fast = false;                    // fixed 1/60 s steps, no sleeping
     bool drive = false;                   // JSON lines on standard input and output
     bool testPanel = false;               // opens the testers' panel once the game has started
-    bool pictures = false;                // headless, but drawn offscreen with GL for screenshots
+    bool pictures = false;                // headless (so silent too), but drawn offscreen with GL for screenshots
     std::optional<uint32_t> seed;         // every random generator seeded
-    std::optional<int64_t> frames;        // run this many frames, then exit 0
+    std::optional<int> frames;            // run this many frames, then exit 0
     std::string dataDir;                  // empty: the user's data folder
     std::string language;                 // empty: the device language
     std::string screenshot;               // write a PNG of the last frame here

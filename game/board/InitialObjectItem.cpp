@@ -131,7 +131,7 @@ void InitialObjectItem::PointDown(float selctedPos) {
     const eng::Vec3 p = transform().position();
     TragetVect = {p.x, selctedPos, p.z};
     mSelected = true;
-    if (eng::Highlighter* h = Highlightable.Get()) h->On(eng::Color{0.0f, 1.0f, 0.0f, 1.0f});
+    if (eng::Highlighter* h = Highlightable.Get()) h->On(OutlineColor());
 }
 
 void InitialObjectItem::ShiftOut() {

@@ -80,6 +80,8 @@ public:
     eng::Vec3 target() const { return TragetVect; }
     eng::Rigidbody* body() const { return mRigidbody.Get(); }
     eng::Highlighter* highlight() const { return Highlightable.Get(); }
+    // The outline of a pressed item: green #37E65A.
+    static eng::Color OutlineColor() { return {0x37 / 255.0f, 0xE6 / 255.0f, 0x5A / 255.0f, 1.0f}; }
     // The colour most of its surface has (its mesh's commonest vertex colour); white without a mesh.
     eng::Color KindColor() const;
     // Local Euler angles it was made with; the pick turns it back to them.

@@ -105,6 +105,10 @@ void UIGameMain::Reflect(eng::Reflector& r) {
     r.Ref("GO_TimeNumGet", &UIGameMain::GO_TimeNumGet);
     r.Ref("GO_ExpoldeNumGet", &UIGameMain::GO_ExpoldeNumGet);
     r.Ref("GO_UndoNumGet", &UIGameMain::GO_UndoNumGet);
+    r.Ref("GO_RepealAdd", &UIGameMain::GO_RepealAdd);
+    r.Ref("GO_TimeAdd", &UIGameMain::GO_TimeAdd);
+    r.Ref("GO_ExpoldeAdd", &UIGameMain::GO_ExpoldeAdd);
+    r.Ref("GO_UndoAdd", &UIGameMain::GO_UndoAdd);
     r.Ref("Text_RepealNum", &UIGameMain::Text_RepealNum);
     r.Ref("Text_TimeNum", &UIGameMain::Text_TimeNum);
     r.Ref("Text_ExplodeNum", &UIGameMain::Text_ExplodeNum);
@@ -268,17 +272,19 @@ void UIGameMain::ChangeTheme() {
 
 namespace {
 
-void ShowStock(int stock, const eng::Ref<eng::Text>& count, const eng::Ref<eng::SceneObject>& badge) {
+void ShowStock(int stock, const eng::Ref<eng::Text>& count, const eng::Ref<eng::SceneObject>& badge,
+               const eng::Ref<eng::SceneObject>& add) {
     SetText(count, std::to_string(stock));
     if (eng::SceneObject* b = badge.Get()) b->SetActive(stock > 0);
+    if (eng::SceneObject* a = add.Get()) a->SetActive(stock <= 0);
 }
 
 }  // namespace
 
-void UIGameMain::UpdatePropRepeal() { ShowStock(ValueData::propRefreshPos(), Text_RepealNum, GO_RepealNumGet); }
-void UIGameMain::UpdatePropTime() { ShowStock(ValueData::propTime(), Text_TimeNum, GO_TimeNumGet); }
-void UIGameMain::UpdatePropExpolde() { ShowStock(ValueData::propExplode(), Text_ExplodeNum, GO_ExpoldeNumGet); }
-void UIGameMain::UpdatePropUndo() { ShowStock(ValueData::propUndo(), Text_UndoNum, GO_UndoNumGet); }
+void UIGameMain::UpdatePropRepeal() { ShowStock(ValueData::propRefreshPos(), Text_RepealNum, GO_RepealNumGet, GO_RepealAdd); }
+void UIGameMain::UpdatePropTime() { ShowStock(ValueData::propTime(), Text_TimeNum, GO_TimeNumGet, GO_TimeAdd); }
+void UIGameMain::UpdatePropExpolde() { ShowStock(ValueData::propExplode(), Text_ExplodeNum, GO_ExpoldeNumGet, GO_ExpoldeAdd); }
+void UIGameMain::UpdatePropUndo() { ShowStock(ValueData::propUndo(), Text_UndoNum, GO_UndoNumGet, GO_UndoAdd); }
 
 void UIGameMain::InitCountDown(float time) {
     CountDown = time;
@@ -298,8 +304,12 @@ int UIGameMain::SelectedLevel() {
 }
 
 void UIGameMain::UpdateCountDown() {
-    // Level 0 is the tutorial: it has no countdown.
-    if (SelectedLevel() == 0) return;
+    // Level 0 is the tutorial: it has no countdown, and shows no empty timer. (The tutorial
+    // board turns the level to 0 after the screen has opened.)
+    const bool counting = SelectedLevel() != 0;
+    if (eng::Image* pill = Img_TimeBg.Get(); pill && pill->gameObject()->activeSelf() != counting)
+        pill->gameObject()->SetActive(counting);
+    if (!counting) return;
     const bool blinking = blinkTweenCountDown.IsActive();
     if (CountDown <= kBlinkFrom && !blinking) SetBlink(true);
     else if (CountDown > kBlinkFrom && blinking) SetBlink(false);

@@ -109,6 +109,8 @@ public:
     // --- layout (set in the template) ---
     eng::Ref<eng::Button> Btn_RefreshGet, Btn_TimeGet, Btn_ExplodeGet, Btn_UndoGet, Btn_Return, Btn_Theme;
     eng::Ref<eng::SceneObject> GO_RepealNumGet, GO_TimeNumGet, GO_ExpoldeNumGet, GO_UndoNumGet;
+    // Shown instead of the count badge while a booster is at zero: a press offers it (optional).
+    eng::Ref<eng::SceneObject> GO_RepealAdd, GO_TimeAdd, GO_ExpoldeAdd, GO_UndoAdd;
     eng::Ref<eng::Text> Text_RepealNum, Text_TimeNum, Text_ExplodeNum, Text_UndoNum;
     eng::Ref<eng::Text> Text_Time, Text_Level, Text_Score, Text_Multiple;
     eng::Ref<eng::Image> Img_MultiplePro, Img_RewardPro, Img_Frame, Img_Bottom;

@@ -84,7 +84,7 @@ void UIDrawALotteryOrRaffle::LayOut() {
             if (std::shared_ptr<eng::Sprite> sprite = SpriteOf(reward.rewardType); image && sprite) image->SetSprite(sprite);
         }
         if (eng::Transform* label = slot->Find("Text")) {
-            if (eng::Text* text = label->gameObject()->GetComponent<eng::Text>()) text->text = "X" + ShortNumber(reward.value);
+            if (eng::Text* text = label->gameObject()->GetComponent<eng::Text>()) text->text = "\u00D7" + ShortNumber(reward.value);
         }
     }
 }

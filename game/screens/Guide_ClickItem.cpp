@@ -1,4 +1,6 @@
 #include "game/screens/Guide_ClickItem.h"
+#include "platform/render/Highlighter.h"
+#include "platform/core/Time.h"
 
 #include "framework/AudioExtend.h"
 #include "framework/UIManager.h"
@@ -47,6 +49,14 @@ void Guide_ClickItem::OnClose() {
     pulse_.Kill();
 }
 
+void Guide_ClickItem::OnOpen() {
+    Qel::UIBase::OnOpen();
+    shownFor_ = 0.0f;
+    if (HollowOutMask* m = mask.Get()) m->SetTarget(nullptr);
+    if (eng::Transform* f = finger.Get()) f->gameObject()->SetActive(false);
+    if (eng::SceneObject* light = Light.Get()) light->SetActive(false);
+}
+
 void Guide_ClickItem::SetAllItesm(InitialObjectManager* _initialObject) {
     initialObject = _initialObject;
     CurItem = FirstRemaining();
@@ -61,6 +71,12 @@ InitialObjectItem* Guide_ClickItem::FirstRemaining() const {
 }
 
 void Guide_ClickItem::Update() {
+    if (shownFor_ < kRevealSeconds) {
+        shownFor_ += eng::Time::deltaTime();
+        if (shownFor_ < kRevealSeconds) return;
+        if (eng::Transform* f = finger.Get()) f->gameObject()->SetActive(true);
+        TargetPos = eng::Vec3{1e9f};  // the first pass starts now, wherever the item lies
+    }
     InitialObjectItem* item = CurItem.Get();
     // The pointed item can vanish without a tap (the board cleared or rebuilt): point at what is left.
     if (!item && (item = FirstRemaining())) CurItem = item;
@@ -101,17 +117,22 @@ void Guide_ClickItem::OnArrive() {
     eng::SceneObject* light = Light.Get();
     if (!light) return;
     light->SetActive(true);
-    if (LengthSquared(light->transform().position() - TargetPos) < kArrivedSquared) StartAnim(Tran_Target.Get());
-    light->SetActive(true);
     eng::Transform& t = light->transform();
     t.SetLocalScale(eng::Vec3{1.0f});
     pulse_.Kill();
-    eng::Ref<eng::SceneObject> lit = light;
+    // The fingertip stays on the item while the light pulses; then the next pass, if the item
+    // is still where this one began.
+    eng::Ref<Guide_ClickItem> self = ref<Guide_ClickItem>();
     pulse_ = eng::Tween::Scale(t, kPulseScale, kPulseSeconds)
                  .SetEase(eng::Ease::Linear)
                  .SetLoops(kPulseLoops, eng::LoopType::Yoyo)
-                 .OnComplete([lit] {
-                     if (eng::SceneObject* l = lit.Get()) l->SetActive(false);
+                 .OnComplete([self] {
+                     Guide_ClickItem* guide = self.Get();
+                     if (!guide) return;
+                     eng::SceneObject* lit = guide->Light.Get();
+                     if (lit) lit->SetActive(false);
+                     if (lit && LengthSquared(lit->transform().position() - guide->TargetPos) < kArrivedSquared)
+                         guide->StartAnim(guide->Tran_Target.Get());
                  });
 }
 
@@ -122,6 +143,8 @@ void Guide_ClickItem::OnItemClick() {
     InitialObjectItem* item = CurItem.Get();
     if (!item) item = FirstRemaining();
     if (!item) return;
+    // Lit as a pressed item is; the flight into the tray fades the outline.
+    if (eng::Highlighter* outline = item->highlight()) outline->On(InitialObjectItem::OutlineColor());
     board->ClickModelUp(item);
     if (InitialObjectItem* next = FirstRemaining()) {
         CurItem = next;

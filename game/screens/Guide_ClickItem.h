@@ -29,6 +29,8 @@ public:
     // Once: remembers the finger's place and binds Btn_Item (with the click sound).
     void Init() override;
     void OnClose() override;
+    // Starts dark: the hole opens kRevealSeconds later, once the level screen is up.
+    void OnOpen() override;
     // Keeps the pointer on the item while it falls and jumps to the next after a pick.
     void Update() override;
 
@@ -63,6 +65,8 @@ public:
     static constexpr float kPulseSeconds = 0.2f;
     static constexpr int kPulseLoops = 3;
     static constexpr int kGuide = 1;
+    // No hole before this: the screen the player came from is still fading out behind it.
+    static constexpr float kRevealSeconds = 0.35f;
 
 private:
     void OnArrive();
@@ -71,6 +75,7 @@ private:
 
     eng::TweenHandle s;
     eng::TweenHandle pulse_;
+    float shownFor_ = 0.0f;  // seconds since the panel opened
     eng::Ref<InitialObjectManager> initialObject;
     eng::Ref<InitialObjectItem> CurItem;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -78,21 +79,54 @@ void HollowOutMask::PopulateMesh(eng::UiMesh& mesh) {
     const eng::Rect r = rectTransform()->rect();
     const eng::Vec2 pivot = rectTransform()->pivot();
     const float w = r.width, h = r.height, px = pivot.x, py = pivot.y;
-    const eng::Color c{Quantised(color.r), Quantised(color.g), Quantised(color.b), Quantised(color.a)};
-    const eng::Vec2 points[8] = {
-        {-px * w, (1 - py) * h}, {(1 - px) * w, (1 - py) * h}, {(1 - px) * w, -py * h}, {-px * w, -py * h},
-        {_targetMin.x, _targetMax.y}, {_targetMax.x, _targetMax.y}, {_targetMax.x, _targetMin.y},
-        {_targetMin.x, _targetMin.y}};
-    for (const eng::Vec2& p : points) {
+    const eng::Color dark{Quantised(color.r), Quantised(color.g), Quantised(color.b), Quantised(color.a)};
+    const eng::Color clear{dark.r, dark.g, dark.b, 0.0f};
+    const eng::Color glow{Quantised(1.0f), Quantised(0.9f), Quantised(0.55f), Quantised(kGlowAlpha)};
+    const auto add = [&mesh](eng::Vec2 p, eng::Color c) {
         eng::UiVertex v;
         v.position = p;
         v.color = c;
-        mesh.AddVertex(v);
+        return mesh.AddVertex(v);
+    };
+    // The screen's corners, clockwise from the top left.
+    const eng::Vec2 screen[4] = {{-px * w, (1 - py) * h}, {(1 - px) * w, (1 - py) * h}, {(1 - px) * w, -py * h}, {-px * w, -py * h}};
+    uint32_t corner[4];
+    for (int i = 0; i < 4; ++i) corner[i] = add(screen[i], dark);
+    // The hole: a rounded rectangle, its corners' arcs clockwise from the top left. Each point of
+    // its rim has three rings: clear at the rim, the glow a little out, the full dark past the feather.
+    const eng::Vec2 lo{_targetMin.x, _targetMin.y}, hi{_targetMax.x, _targetMax.y};
+    const float radius = std::min(kCornerShare * std::min(hi.x - lo.x, hi.y - lo.y), kMaxCorner);
+    const eng::Vec2 centres[4] = {{lo.x + radius, hi.y - radius}, {hi.x - radius, hi.y - radius},
+                                  {hi.x - radius, lo.y + radius}, {lo.x + radius, lo.y + radius}};
+    std::vector<uint32_t> rim, halo, edge;
+    std::vector<int> quadrant;
+    for (int q = 0; q < 4; ++q) {
+        for (int k = 0; k <= kArcSteps; ++k) {
+            // Top left runs from 180 to 90 degrees, and so on clockwise.
+            const float a = glm::radians(180.0f - 90.0f * q - 90.0f * static_cast<float>(k) / kArcSteps);
+            const eng::Vec2 n{std::cos(a), std::sin(a)};
+            rim.push_back(add(centres[q] + n * radius, clear));
+            halo.push_back(add(centres[q] + n * (radius + kGlowWidth), glow));
+            edge.push_back(add(centres[q] + n * (radius + kFeather), dark));
+            quadrant.push_back(q);
+        }
     }
-    // A frame of four trapezoids between the outer rectangle and the hole.
-    constexpr uint32_t kTriangles[8][3] = {{4, 0, 1}, {4, 1, 5}, {5, 1, 2}, {5, 2, 6},
-                                           {6, 2, 3}, {6, 3, 7}, {7, 3, 0}, {7, 0, 4}};
-    for (const auto& t : kTriangles) mesh.AddTriangle(t[0], t[1], t[2]);
+    const size_t n = rim.size();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        mesh.AddTriangle(rim[i], rim[j], halo[j]);
+        mesh.AddTriangle(rim[i], halo[j], halo[i]);
+        mesh.AddTriangle(halo[i], halo[j], edge[j]);
+        mesh.AddTriangle(halo[i], edge[j], edge[i]);
+        // Out to the screen: along an arc towards its own corner; across a straight side the two
+        // corners of that side share the gap.
+        const int qi = quadrant[i], qj = quadrant[j];
+        if (qi == qj) mesh.AddTriangle(edge[i], corner[qi], edge[j]);
+        else {
+            mesh.AddTriangle(edge[i], corner[qj], edge[j]);
+            mesh.AddTriangle(edge[i], corner[qi], corner[qj]);
+        }
+    }
 }
 
 }  // namespace GameMain::Runtime

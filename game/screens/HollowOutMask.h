@@ -1,7 +1,7 @@
 #pragma once
-// The tutorial's dark layer: an image that leaves a rectangular hole around one UI element, so
-// the player sees (and taps) only what the guide points at. Without a hole it draws as a plain
-// image. The hole is kept in the mask's own local space.
+// The tutorial's dark layer: an image that leaves a soft, rounded hole around one UI element, with
+// a warm glow at its rim, so the player sees (and taps) only what the guide points at. Without a
+// hole it draws as a plain image. The hole is kept in the mask's own local space.
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
@@ -33,6 +33,14 @@ public:
     int rebuildCount() const { return rebuilds_; }
 
     static constexpr float kSameCornerSquared = 1e-10f;
+    // The hole's look, in the mask's units: corner radius (a share of the hole's smaller side, at
+    // most kMaxCorner), how far the dark takes to come in, and the glow just outside the rim.
+    static constexpr float kCornerShare = 0.3f;
+    static constexpr float kMaxCorner = 90.0f;
+    static constexpr float kFeather = 70.0f;
+    static constexpr float kGlowWidth = 14.0f;
+    static constexpr float kGlowAlpha = 0.5f;
+    static constexpr int kArcSteps = 6;
 
 protected:
     void PopulateMesh(eng::UiMesh& mesh) override;

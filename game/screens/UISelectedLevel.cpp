@@ -110,6 +110,7 @@ void UISelectedLevel::InitLevelItem(int level) {
     ValueData::SetCurrentSelectedLevel(level);
     Items[2] = CreateItem(level + 1, *LevelCarryItem[2].Get(), ValueData::CurrentMaxLevel() < level + 1);
     UpdatePoints(1);
+    UpdateArrows();
 }
 
 UISelected_LevelItem* UISelectedLevel::CreateItem(int _level, eng::Transform& tran, bool unlock) {
@@ -123,6 +124,11 @@ UISelected_LevelItem* UISelectedLevel::CreateItem(int _level, eng::Transform& tr
     }
     card->OnInit(_level, unlock, this);
     return card;
+}
+
+void UISelectedLevel::UpdateArrows() {
+    // Level 1 has nothing to its left.
+    if (eng::Button* left = Btn_LeftLevel.Get()) left->gameObject()->SetActive(ValueData::CurrentSelectedLevel() > 1);
 }
 
 void UISelectedLevel::UpdatePoints(int num) {
@@ -154,6 +160,7 @@ void UISelectedLevel::OnRightLevelClick() {
     const int selected = ValueData::CurrentSelectedLevel();
     if (LevelCarryItem.size() > 2 && LevelCarryItem[2])
         Items[2] = CreateItem(selected + 1, *LevelCarryItem[2].Get(), ValueData::CurrentMaxLevel() < selected + 1);
+    UpdateArrows();
 }
 
 void UISelectedLevel::OnLeftLevelClick() {
@@ -170,6 +177,7 @@ void UISelectedLevel::OnLeftLevelClick() {
     const int selected = ValueData::CurrentSelectedLevel();
     if (selected > 1 && !LevelCarryItem.empty() && LevelCarryItem[0])
         Items[0] = CreateItem(selected - 1, *LevelCarryItem[0].Get(), false);
+    UpdateArrows();
 }
 
 // --- the model pool -------------------------------------------------------------------------

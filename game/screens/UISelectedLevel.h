@@ -57,6 +57,8 @@ public:
     UISelected_LevelItem* CreateItem(int _level, eng::Transform& tran, bool unlock);
     // Lights the position marker `num` and no other.
     void UpdatePoints(int num);
+    // The left arrow shows only where a level lies to the left.
+    void UpdateArrows();
 
     // --- the model pool ---
     // The oldest pooled set, moved under `tran_Dropdown`; a new set (one inactive copy of each

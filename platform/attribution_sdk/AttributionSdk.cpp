@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -153,6 +154,7 @@ bool AttributionSdk::DeliverPendingLocked() {
                  "\n";
     }
     if (last == 0) return true;
+    RollEventLogLocked(lines.size());
     std::ofstream log(eventLogPath_, std::ios::app | std::ios::binary);
     log << lines;
     log.flush();
@@ -167,6 +169,21 @@ bool AttributionSdk::DeliverPendingLocked() {
         return false;
     }
     return true;
+}
+
+void AttributionSdk::SetEventLogMaxBytes(uintmax_t bytes) {
+    std::lock_guard lock(mutex_);
+    eventLogMaxBytes_ = bytes;
+}
+
+// Only delivered events are in the file: rolling it over loses none of the outbox's.
+void AttributionSdk::RollEventLogLocked(size_t adding) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(eventLogPath_, ec);
+    if (ec || size == 0 || size + adding <= eventLogMaxBytes_) return;
+    const std::string old = (std::filesystem::path(eventLogPath_).parent_path() / kOldEventLogFileName).string();
+    std::filesystem::rename(eventLogPath_, old, ec);
+    if (ec) Log::Warning("attribution SDK: the event log cannot be rolled over, it grows on: " + eventLogPath_ + ": " + ec.message());
 }
 
 std::vector<AttributionEvent> AttributionSdk::ReadEventLog(const std::string& path) {

@@ -31,6 +31,11 @@ public:
     using Values = std::map<std::string, std::string>;
     static constexpr const char* kOutboxFileName = "attribution.db";
     static constexpr const char* kEventLogFileName = "events.jsonl";
+    // The event log is kept to about this size: past it the file becomes the one older file
+    // ("events.1.jsonl", replacing the one before) and a new one is begun. Events still in the
+    // outbox are untouched by that: they go out into the new file.
+    static constexpr uintmax_t kEventLogMaxBytes = 2 * 1024 * 1024;
+    static constexpr const char* kOldEventLogFileName = "events.1.jsonl";
 
     // --- opening ---
     // Opens (or creates) the outbox in `folder`; nullptr and `error` naming the file when it
@@ -59,12 +64,16 @@ public:
     // --- files ---
     const std::string& outboxPath() const { return outboxPath_; }
     const std::string& eventLogPath() const { return eventLogPath_; }
+    // Another size for the event log (tests).
+    void SetEventLogMaxBytes(uintmax_t bytes);
     // Reads an event log; lines that are not events are skipped.
     static std::vector<AttributionEvent> ReadEventLog(const std::string& path);
 
 private:
     AttributionSdk() = default;
     bool DeliverPendingLocked();
+    // Before `adding` more bytes: the log past its size becomes the older file.
+    void RollEventLogLocked(size_t adding);
 
     mutable std::mutex mutex_;
     sqlite3* db_ = nullptr;
@@ -75,6 +84,7 @@ private:
     AttributionListener* listener_ = nullptr;
     bool initialized_ = false;
     bool started_ = false;
+    uintmax_t eventLogMaxBytes_ = kEventLogMaxBytes;
 };
 
 }  // namespace eng

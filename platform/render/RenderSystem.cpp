@@ -15,6 +15,9 @@
 namespace eng {
 namespace {
 
+// A contact shadow's offset from under its item, in item half-sizes.
+constexpr float kShadowDrift = 0.3f;
+
 using Planes = std::array<Vec4, 6>;
 
 // The six clip planes of a view-projection matrix, normals pointing inwards.
@@ -207,9 +210,12 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out, Scratch& s
             if (fade <= 0.0f) continue;
             ShadowDraw s;
             s.casterId = caster.renderer->id();
-            s.center = {c.x, bestTop + 0.002f, c.z};
-            s.radius = footprint * (1.25f + 0.5f * (1.0f - fade));
-            s.opacity = 0.42f * fade;
+            // Away from the key light, which comes from the upper left: to the right and towards
+            // the viewer, further the higher the item stands.
+            const float drift = footprint * (kShadowDrift + 0.3f * (1.0f - fade));
+            s.center = {c.x + drift, bestTop + 0.002f, c.z - drift * 0.7f};
+            s.radius = footprint * (1.45f + 0.5f * (1.0f - fade));
+            s.opacity = 0.55f * fade;
             out.shadows.push_back(s);
         }
         pass.shadows.count = uint32_t(out.shadows.size()) - pass.shadows.first;

@@ -29,7 +29,10 @@ DriveProtocol& Protocol() {
         d.Register("echo", [](const json& c) { return json{{"echo", c}}; });
         // Answers that are not objects, and nlohmann's own faults inside a handler.
         d.Register("list", [](const json& c) { return json::array({c.value("cmd", "")}); });
-        d.Register("at", [](const json& c) { return json{{"x", c.at("x").at(0).get<int>()}}; });
+        // Reads as a double: a number of any size converts to one, so only nlohmann's own
+        // faults (no such key or index, not a number) reach Handle. get<int>() on a number past
+        // an int was the harness's own undefined conversion, not a fault of the protocol.
+        d.Register("at", [](const json& c) { return json{{"x", c.at("x").at(0).get<double>()}}; });
         d.Register("fail", [](const json&) -> json { throw app::DriveError("asked to fail"); });
         return d;
     }();

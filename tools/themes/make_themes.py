@@ -20,8 +20,8 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 
 # Enumerator order and names are stored data: they must match ThemeType.
 THEMES = ["Fantastic", "Stone", "Forest", "Garden", "Traffic", "Sky", "Winter", "Magic", "Seaside", "Suburb", "plant", "Island"]
-TITLES = {"Fantastic": "Fantastic Night", "Stone": "Stone", "Forest": "Forest", "Garden": "Garden", "Traffic": "Traffic",
-          "Sky": "Sky", "Winter": "Winter", "Magic": "Magic", "Seaside": "Seaside", "Suburb": "Suburb", "plant": "Plants",
+TITLES = {"Fantastic": "Fantastic", "Stone": "Stone", "Forest": "Forest", "Garden": "Garden", "Traffic": "Traffic",
+          "Sky": "Sky", "Winter": "Winter", "Magic": "Magic", "Seaside": "Seaside", "Suburb": "Suburb", "plant": "Plant",
           "Island": "Island"}
 
 PICTURES = {"background": "Bg", "slot": "Plus", "bottom": "Bottom", "frame": "Frame", "thumbnail": "Little_BG", "card": "Falt_BG"}

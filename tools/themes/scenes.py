@@ -280,10 +280,11 @@ def magic(d, w, h, rng, bold):
     cx, cy = w / 2, h * 0.47
     R = w * 0.42
     circle = (f'<g fill="none" stroke="#3DE0F5" opacity="0.22"><circle cx="{f(cx)}" cy="{f(cy)}" r="{f(R)}" stroke-width="{f(14 * k)}"/>'
-              f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(R * 0.84)}" stroke-width="{f(8 * k)}"/>'
-              f'<path d="' + "".join(
-                  f'{"M" if i == 0 else "L"}{f(cx + math.cos(math.radians(-90 + i * 144)) * R * 0.84)} {f(cy + math.sin(math.radians(-90 + i * 144)) * R * 0.84)} '
-                  for i in range(6)) + f'" stroke-width="{f(8 * k)}" stroke-linejoin="round"/></g>')
+              f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(R * 0.84)}" stroke-width="{f(8 * k)}"/></g>')
+    # Inside the rune circle a ring of stars, not a pentagram: runes and stars are the motif.
+    circle += ('<g opacity="0.3">' + "".join(
+        m.sparkle(cx + math.cos(math.radians(i * 45 + 22.5)) * R * 0.6, cy + math.sin(math.radians(i * 45 + 22.5)) * R * 0.6,
+                  (30 if i % 2 else 20) * k, "#7DF0FF", 1) for i in range(8)) + "</g>")
     d.add(circle)
     ring = []
     for i in range(12):

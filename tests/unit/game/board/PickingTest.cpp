@@ -32,7 +32,7 @@ TEST(Picking, APressLiftsTheItemUnderTheFingerSlidingSwapsItAndTheReleaseOffersT
     EXPECT_TRUE(f.a->selected());
     EXPECT_FLOAT_EQ(f.a->target().y, aHeight + 0.1f);
     EXPECT_TRUE(f.a->highlight()->isOn());
-    EXPECT_EQ(f.a->highlight()->color(), (eng::Color{0, 1, 0, 1}));
+    EXPECT_EQ(f.a->highlight()->color(), InitialObjectItem::OutlineColor());
     EXPECT_FALSE(f.a->body()->useGravity());
 
     // Held still: no second lift, the target does not follow the new height.

@@ -61,7 +61,7 @@ TEST_F(PrizeWheel, EachSlotShowsItsRewardAndTheOrderIsDrawnAnewOnEveryOpen) {
         UIDrawALotteryOrRaffle* wheel = Open(1);
         for (size_t i = 0; i < 12; ++i) {
             const std::string shown = wheel->rewardListTrans[i]->Find("Text")->gameObject()->GetComponent<eng::Text>()->text;
-            EXPECT_EQ(shown, "X" + std::to_string(static_cast<int>(wheel->rewardList[i].value)));
+            EXPECT_EQ(shown, "\u00D7" + std::to_string(static_cast<int>(wheel->rewardList[i].value)));
             *order += shown;
         }
         wheel->playCount = 0;

@@ -2,6 +2,10 @@
 // and no rebuild for a hole that moved by less than the tolerance.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <optional>
+
 #include <memory>
 
 #include "game/screens/HollowOutMask.h"
@@ -56,26 +60,51 @@ TEST_F(HollowOutMaskTest, WithoutTargetDrawsAsPlainImage) {
     EXPECT_EQ(got.vertices.size(), expected.vertices.size());
 }
 
-TEST_F(HollowOutMaskTest, HoleIsAFrameAroundTheTarget) {
+// The mask's colour at `p`: interpolated in the triangle that holds it; nullopt where no triangle
+// does (the hole).
+std::optional<eng::Color> CoverAt(const eng::UiMesh& mesh, eng::Vec2 p) {
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const eng::UiVertex& a = mesh.vertices[mesh.indices[t]];
+        const eng::UiVertex& b = mesh.vertices[mesh.indices[t + 1]];
+        const eng::UiVertex& c = mesh.vertices[mesh.indices[t + 2]];
+        const eng::Vec2 v0 = b.position - a.position, v1 = c.position - a.position, v2 = p - a.position;
+        const float d = v0.x * v1.y - v1.x * v0.y;
+        if (std::abs(d) < 1e-6f) continue;
+        const float u = (v2.x * v1.y - v1.x * v2.y) / d, v = (v0.x * v2.y - v2.x * v0.y) / d;
+        if (u < -1e-4f || v < -1e-4f || u + v > 1.0f + 1e-4f) continue;
+        const auto mix = [&](float x, float y, float z) { return x + u * (y - x) + v * (z - x); };
+        return eng::Color{mix(a.color.r, b.color.r, c.color.r), mix(a.color.g, b.color.g, c.color.g),
+                          mix(a.color.b, b.color.b, c.color.b), mix(a.color.a, b.color.a, c.color.a)};
+    }
+    return std::nullopt;
+}
+
+TEST_F(HollowOutMaskTest, TheHoleIsRoundedAndSoftWithAGlowAtItsRimAndTheRestIsDark) {
     mask->SetTarget(target);
     EXPECT_NEAR(mask->targetMin().x, 0.0f, 1e-3f);
     EXPECT_NEAR(mask->targetMin().y, 0.0f, 1e-3f);
     EXPECT_NEAR(mask->targetMax().x, 200.0f, 1e-3f);
     EXPECT_NEAR(mask->targetMax().y, 100.0f, 1e-3f);
-
     eng::UiMesh mesh;
     mask->BuildMesh(mesh);
-    const eng::Vec2 expected[8] = {{-540, 960}, {540, 960}, {540, -960}, {-540, -960},
-                                   {0, 100},    {200, 100}, {200, 0},    {0, 0}};
-    ASSERT_EQ(mesh.vertices.size(), 8u);
-    for (int i = 0; i < 8; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(mesh.vertices[i].position.x, expected[i].x, 1e-3f);
-        EXPECT_NEAR(mesh.vertices[i].position.y, expected[i].y, 1e-3f);
-        EXPECT_FLOAT_EQ(mesh.vertices[i].color.a, 158.0f / 255.0f) << "8-bit colour";
+    const float full = 158.0f / 255.0f;  // 0.62 as an 8-bit channel
+
+    EXPECT_FALSE(CoverAt(mesh, {100, 50})) << "the middle of the hole is open";
+    EXPECT_FALSE(CoverAt(mesh, {30, 50})) << "so is the hole beside its rounded corners";
+    const std::optional<eng::Color> corner = CoverAt(mesh, {2, 98});
+    ASSERT_TRUE(corner) << "a rounded corner takes the target's sharp corner in";
+    EXPECT_GT(corner->a, 0.0f);
+    const std::optional<eng::Color> rim = CoverAt(mesh, {100, 100 + HollowOutMask::kGlowWidth});
+    ASSERT_TRUE(rim);
+    EXPECT_GT(rim->r, rim->b + 0.3f) << "a warm glow just outside the rim";
+    EXPECT_LT(rim->a, full);
+    for (eng::Vec2 p : {eng::Vec2{-540, 960}, eng::Vec2{539, -959}, eng::Vec2{100, 300}, eng::Vec2{-200, 50},
+                        eng::Vec2{100, -HollowOutMask::kFeather - 1}, eng::Vec2{200 + HollowOutMask::kFeather + 1, 50}}) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        const std::optional<eng::Color> c = CoverAt(mesh, p);
+        ASSERT_TRUE(c) << "past the feather the screen is dark";
+        EXPECT_NEAR(c->a, full, 1e-3f);
     }
-    const std::vector<uint32_t> triangles = {4, 0, 1, 4, 1, 5, 5, 1, 2, 5, 2, 6, 6, 2, 3, 6, 3, 7, 7, 3, 0, 7, 0, 4};
-    EXPECT_EQ(mesh.indices, triangles);
 }
 
 TEST_F(HollowOutMaskTest, RebuildsOnlyForARealMove) {

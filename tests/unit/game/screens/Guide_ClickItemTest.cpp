@@ -65,7 +65,7 @@ protected:
         guide = dynamic_cast<Guide_ClickItem*>(Qel::UIManager::Instance().OpenCanvas("Guide_ClickItem"));
         ASSERT_NE(guide, nullptr) << Qel::UIManager::Instance().LastError();
         guide->SetAllItesm(board);
-        Step(2 * kFrame);
+        Step(Guide_ClickItem::kRevealSeconds + 2 * kFrame);
     }
     eng::Vec3 UiPoint(InitialObjectItem* item) {
         return Qel::UIManager::Instance().MainCameraToUICameraPos(item->transform().position());
@@ -123,8 +123,8 @@ TEST_F(GuideTest, PointsAtEachItemInTurnAndEndsTheTutorial) {
 }
 
 // One pass: the finger starts one unit right of and below the target, reaches it in a second,
-// the light pulses there for 0.6 s and goes out, and the finger starts over.
-TEST_F(GuideTest, FingerSlidesInAndTheLightPulses) {
+// rests there while the light pulses for 0.6 s, and starts over.
+TEST_F(GuideTest, FingerSlidesInAndRestsOnTheItemWhileTheLightPulses) {
     Open(1);
     const eng::Vec3 target = TargetAt();
     EXPECT_NEAR(guide->InitFingPos.x, target.x + 1.0f, 1e-4f);
@@ -139,11 +139,28 @@ TEST_F(GuideTest, FingerSlidesInAndTheLightPulses) {
     EXPECT_TRUE(LightShown());
     EXPECT_LT(Distance(guide->Light->transform().position(), target), 1e-3f);
     EXPECT_GT(guide->Light->transform().localScale().x, 1.0f) << "pulsing";
-    EXPECT_GT(OnScreen(FingerAt(), target), 0.5f) << "the finger started over";
+    EXPECT_LT(OnScreen(FingerAt(), target), 1e-3f) << "the fingertip is on the item";
     Step(0.6f);
     EXPECT_FALSE(LightShown()) << "the pulse ended";
-    Step(0.5f);
+    EXPECT_GT(OnScreen(FingerAt(), target), 0.5f) << "the finger started over";
+    Step(1.0f);
     EXPECT_TRUE(LightShown()) << "the next arrival";
+}
+
+// The screen the player came from fades out under the guide: no hole, no finger at first.
+TEST_F(GuideTest, OpensDarkAndCutsTheHoleOnlyOnceTheLevelIsUp) {
+    const char* kinds[] = {"fruitsA", "ballB", "foodC"};
+    for (const char* kind : kinds) items.push_back(Item(kind));
+    ValueData::SetCurrentSelectedLevel(0);
+    guide = dynamic_cast<Guide_ClickItem*>(Qel::UIManager::Instance().OpenCanvas("Guide_ClickItem"));
+    ASSERT_NE(guide, nullptr);
+    guide->SetAllItesm(board);
+    Step(2 * kFrame);
+    EXPECT_FALSE(guide->mask->HasHole());
+    EXPECT_FALSE(guide->finger->gameObject()->activeSelf());
+    Step(Guide_ClickItem::kRevealSeconds);
+    EXPECT_TRUE(guide->mask->HasHole());
+    EXPECT_TRUE(guide->finger->gameObject()->activeSelf());
 }
 
 // An item that still moves drags the hole, the light and the finger with it; a move within the

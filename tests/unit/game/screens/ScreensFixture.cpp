@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "framework/FrameworkModule.h"
 #include "game/data/ValueData.h"
 #include "game/screens/ScreensModule.h"
@@ -44,7 +46,8 @@ void ScreensFixture::SetUp() {
     if (!std::filesystem::exists(GeneratedResources() + "/UI/Panels/popup.png"))
         GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
     data_ = std::filesystem::temp_directory_path() /
-            ("heap_screens_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("heap_screens_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(::getpid()));
     std::filesystem::create_directories(data_ / "Panels");
     WriteStandIn(data_, "UILoading", "TestLoading");
     WriteStandIn(data_, "UISelectedLevel", "TestSelectedLevel");

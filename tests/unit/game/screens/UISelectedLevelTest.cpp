@@ -138,17 +138,22 @@ TEST_F(UISelectedLevelTest, MovingLeftFromALockedCardReturnsNoModelSet) {
     EXPECT_TRUE(panel->Items[2]->model2D.empty());
 }
 
-TEST_F(UISelectedLevelTest, MovingLeftToLevelOneLeavesTheLeftCarrierEmptyAndStopsThere) {
+TEST_F(UISelectedLevelTest, MovingLeftToLevelOneLeavesTheLeftCarrierEmptyHidesTheArrowAndStopsThere) {
     TestSelectedLevel* panel = OpenLevelSelect(5, 2);
     ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->Btn_LeftLevel->gameObject()->activeSelf());
     Press(panel->Btn_LeftLevel);
     Step(0.4f);
     EXPECT_EQ(Carousel(*panel), (std::vector<std::string>{"", "Level - 1", "Level - 2"}));
+    EXPECT_FALSE(panel->Btn_LeftLevel->gameObject()->activeSelf()) << "nothing lies left of level 1";
     Press(panel->Btn_LeftLevel);
     Step(0.4f);
     EXPECT_EQ(Carousel(*panel), (std::vector<std::string>{"", "Level - 1", "Level - 2"}));
     EXPECT_EQ(ValueData::CurrentSelectedLevel(), 1);
     EXPECT_EQ(LitPoint(*panel), 1);
+    Press(panel->Btn_RightLevel);
+    Step(0.4f);
+    EXPECT_TRUE(panel->Btn_LeftLevel->gameObject()->activeSelf());
 }
 
 TEST_F(UISelectedLevelTest, AModelSetThatLeftTheMiddleIsReusedWithoutNewInstances) {

@@ -63,6 +63,39 @@ TEST(AttributionSdk, EventsSentBeforeStartWaitInTheOutboxAndAreDeliveredInOrderA
     EXPECT_LT(log[0].seq, log[1].seq);
 }
 
+// The event log stops at its size and keeps one older file; what waits in the outbox when the log
+// rolls over goes out whole into the new file.
+TEST(AttributionSdk, TheEventLogRollsOverAtItsSizeAndLosesNoEventOfTheOutbox) {
+    Folder folder;
+    auto sdk = OpenIn(folder);
+    sdk->SetEventLogMaxBytes(2000);
+    sdk->Initialize(kKey, kApp, nullptr);
+    sdk->Start();
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(sdk->SendEvent("LoadIV", {{"n", std::to_string(i)}}));
+    // Five more wait for a start, over a log already at its size.
+    sdk.reset();
+    sdk = OpenIn(folder);
+    sdk->SetEventLogMaxBytes(2000);
+    for (int i = 60; i < 65; ++i) ASSERT_TRUE(sdk->SendEvent("LoadRV", {{"n", std::to_string(i)}}));
+    sdk->Initialize(kKey, kApp, nullptr);
+    sdk->Start();
+    EXPECT_TRUE(sdk->PendingEvents().empty());
+
+    const std::string old = folder.path + "/" + AttributionSdk::kOldEventLogFileName;
+    const auto older = AttributionSdk::ReadEventLog(old);
+    const auto current = AttributionSdk::ReadEventLog(sdk->eventLogPath());
+    ASSERT_FALSE(older.empty());
+    ASSERT_FALSE(current.empty());
+    EXPECT_LE(std::filesystem::file_size(old), 2000u);
+    // The two files hold the last events without a gap, the waiting five among them.
+    EXPECT_EQ(current.back().seq, 65);
+    EXPECT_EQ(older.back().seq + 1, current.front().seq);
+    for (size_t i = 1; i < current.size(); ++i) EXPECT_EQ(current[i].seq, current[i - 1].seq + 1);
+    int waited = 0;
+    for (const auto& e : current) waited += e.name == "LoadRV";
+    EXPECT_EQ(waited, 5);
+}
+
 TEST(AttributionSdk, TheOutboxSurvivesARestartAndKeepsItsOrder) {
     Folder folder;
     {

@@ -81,6 +81,27 @@ TEST(Log, TheFileGetsEveryLineAtOnceAndOnlyWhileOpen) {
     EXPECT_EQ(ReadFile(second).find("in neither"), std::string::npos);
 }
 
+// A long-running game logs on: the file stops at its size, one older file is kept, the newest
+// lines are in the current file and nothing else piles up.
+TEST(Log, TheFileRollsOverAtItsSizeKeepingOneOlderFile) {
+    TempFolder dir;
+    const auto file = dir.path / "heaptrio.log";
+    constexpr size_t kMax = 20000;
+    ASSERT_TRUE(Log::OpenFile(file.string(), kMax));
+    Log::SetConsole(false);
+    for (int i = 0; i < 1000; ++i) Log::Info("autoplay: line " + std::to_string(i) + " " + std::string(60, '.'));
+    Log::SetConsole(true);
+    Log::CloseFile();
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+        ++files;
+        EXPECT_LE(std::filesystem::file_size(entry.path()), kMax) << entry.path();
+    }
+    EXPECT_EQ(files, 2) << "the file and one older one";
+    EXPECT_NE(ReadFile(file).find("autoplay: line 999 "), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "heaptrio.1.log"));
+}
+
 TEST(Log, AFileThatCannotBeOpenedIsReportedByPath) {
     TempFolder dir;
     const std::string bad = (dir.path).string();  // a directory is not a log file

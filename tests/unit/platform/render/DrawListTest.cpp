@@ -48,7 +48,7 @@ TEST(DrawList, MeshesAreSortedFrontToBack) {
                                                          far->GetComponent<MeshRenderer>()->id()}));
 }
 
-TEST(DrawList, AnItemAboveAFlatFloorCastsOneSoftShadowOnIt) {
+TEST(DrawList, AnItemAboveAFlatFloorCastsOneSoftShadowOnItAwayFromTheLight) {
     RenderFixture f;
     Camera* camera = MakeCamera("main", {0, 8, -6});
     camera->transform().SetEulerAngles({50, 0, 0});
@@ -59,7 +59,11 @@ TEST(DrawList, AnItemAboveAFlatFloorCastsOneSoftShadowOnIt) {
     ASSERT_EQ(list.shadows.size(), 1u);
     EXPECT_EQ(list.shadows[0].casterId, item->GetComponent<MeshRenderer>()->id());
     EXPECT_NEAR(list.shadows[0].center.y, 0.0f, 0.01f);
-    EXPECT_NEAR(list.shadows[0].center.x, 1.0f, 1e-4f);
+    // The key light comes from the upper left: the shadow falls right and towards the viewer,
+    // still under the item's half-size of 0.5.
+    EXPECT_GT(list.shadows[0].center.x, 1.05f);
+    EXPECT_LT(list.shadows[0].center.x, 1.5f);
+    EXPECT_LT(list.shadows[0].center.z, 1.0f);
     EXPECT_GT(list.shadows[0].opacity, 0.0f);
 }
 
