@@ -18,7 +18,6 @@
 #include "platform/systems/StandardSystems.h"
 
 #include <filesystem>
-#include <thread>
 
 namespace app {
 
@@ -144,13 +143,6 @@ void Session::Frame() {
         if (window_) window_->Present();
         return;
     }
-    // Pace by the target frame rate; the window's vsync may already have waited.
-    const int fps = eng::Time::targetFrameRate();
-    if (fps > 0) {
-        const auto frameLength = std::chrono::duration<double>(1.0 / fps);
-        const auto due = lastFrame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
-        if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
-    }
     const auto now = std::chrono::steady_clock::now();
     const float delta = std::chrono::duration<float>(now - lastFrame_).count();
     lastFrame_ = now;
@@ -159,12 +151,18 @@ void Session::Frame() {
 }
 
 void Session::Step(int64_t frames, float delta) {
+    // Only the last frame of a run is seen (or read by a screenshot): the others are stepped
+    // without being drawn, which in software GL is most of their cost.
+    const bool drawing = render_ && render_->drawing();
     for (int64_t i = 0; i < frames && !QuitRequested(); ++i) {
+        const bool last = i + 1 == frames;
         KeepSaving();
         if (window_ && !window_->PumpEvents()) eng::AppServices::Quit();
+        if (render_) render_->SetDrawing(drawing && last);
         world_->Step(delta);
-        if (window_) window_->Present();
+        if (window_ && last) window_->Present();
     }
+    if (render_) render_->SetDrawing(drawing);
 }
 
 bool Session::QuitRequested() const { return eng::AppServices::QuitRequested(); }

@@ -27,10 +27,10 @@ public:
     // when the run cannot go on (the store cannot be opened: nothing would be saved).
     bool Start(std::string& error);
 
-    // Runs one frame: a fixed 1/60 s in fast mode, else the real time since the last frame,
-    // sleeping to keep the target frame rate.
+    // Runs one frame: a fixed 1/60 s in fast mode, else the real time since the last frame
+    // (eng::MainLoop paces the frames).
     void Frame();
-    // Runs `frames` frames of exactly `delta` seconds (drive mode).
+    // Runs `frames` frames of exactly `delta` seconds (drive mode); only the last one is drawn.
     void Step(int64_t frames, float delta);
 
     bool QuitRequested() const;

@@ -42,10 +42,41 @@ function(heap_include_root target dir)
   endif()
 endfunction()
 
+# Device backends for the browser sit beside the desktop ones: Name_web.cpp is built only for the
+# browser, where it takes the place of Name.cpp, and the desktop build leaves it out.
+function(heap_target_sources out)
+  set(_kept)
+  foreach(_file ${ARGN})
+    string(REGEX MATCH "_web\\.cpp$" _is_web "${_file}")
+    string(REGEX REPLACE "\\.cpp$" "_web.cpp" _twin "${_file}")
+    if(EMSCRIPTEN AND NOT _is_web AND EXISTS "${_twin}")
+      continue()
+    elseif(NOT EMSCRIPTEN AND _is_web)
+      continue()
+    endif()
+    list(APPEND _kept "${_file}")
+  endforeach()
+  set(${out} ${_kept} PARENT_SCOPE)
+endfunction()
+
+# heap_desktop_only(TARGET FILE...): sources of TARGET (names in its folder) that only the desktop
+# build compiles, for desktop backends the browser has no twin of.
+function(heap_desktop_only target)
+  if(NOT EMSCRIPTEN)
+    return()
+  endif()
+  get_target_property(_src ${target} SOURCES)
+  foreach(_name ${ARGN})
+    list(FILTER _src EXCLUDE REGEX "/${_name}$")
+  endforeach()
+  set_property(TARGET ${target} PROPERTY SOURCES ${_src})
+endfunction()
+
 # heap_library(NAME DIR DEPS...): a library from every .cpp in DIR (not recursive).
 # A folder with headers only becomes an INTERFACE library.
 function(heap_library name dir)
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  heap_target_sources(_src ${_src})
   if(_src)
     add_library(${name} STATIC ${_src})
     target_link_libraries(${name} PUBLIC ${ARGN})

@@ -17,7 +17,7 @@
 #include "platform/core/Resources.h"
 
 namespace eng {
-class Sprite;
+struct Sprite;
 }
 
 namespace GameMain::Runtime {

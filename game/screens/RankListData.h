@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace eng {
-class Sprite;
+struct Sprite;
 }
 
 namespace GameMain::Runtime {

@@ -18,7 +18,7 @@
 namespace eng {
 class Button;
 class RectTransform;
-class Sprite;
+struct Sprite;
 class Text;
 class Transform;
 }  // namespace eng

@@ -22,7 +22,7 @@
 #include "platform/core/Json.h"
 
 namespace eng {
-class Sprite;
+struct Sprite;
 }
 
 namespace GameMain::Runtime {

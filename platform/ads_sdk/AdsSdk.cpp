@@ -21,17 +21,11 @@ const char* FormatName(AdFormat format) { return format == AdFormat::Rewarded ? 
 
 AdsSdk::AdsSdk(AdsSettings settings)
     : settings_(settings), random_(settings.seed), self_(std::make_shared<AdsSdk*>(this)) {
-    worker_ = std::thread(&AdsSdk::WorkerLoop, this);
+    StartWorker();
 }
 
 AdsSdk::~AdsSdk() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    idle_.notify_all();
-    worker_.join();
+    StopWorker();
     if (gInstalled == this) gInstalled = nullptr;
     *self_ = nullptr;
     if (SceneObject* driver = driver_.Get()) SceneObject::Destroy(driver);
@@ -215,7 +209,7 @@ void AdsSdk::Advance(float seconds) {
             scheduled_.erase(scheduled_.begin());
         }
     }
-    wake_.notify_one();
+    WakeWorker();
 }
 
 void AdsSdk::WaitIdle() {
@@ -232,7 +226,7 @@ void AdsSdk::RaiseEventBurst(int rounds) {
             for (TaskKind kind : {TaskKind::Paid, TaskKind::Impression, TaskKind::Clicked})
                 ready_.push_back(Task{kind, shown_});
     }
-    wake_.notify_one();
+    WakeWorker();
 }
 
 size_t AdsSdk::PendingCount() const {
@@ -251,77 +245,71 @@ void AdsSdk::FinishShowLocked(bool closedByPlayer) {
     shown_ = 0;
 }
 
-void AdsSdk::WorkerLoop() {
-    std::unique_lock lock(mutex_);
-    workerId_ = std::this_thread::get_id();
-    while (true) {
-        wake_.wait(lock, [&] { return stop_ || !ready_.empty(); });
-        if (stop_) return;
-        Task task = std::move(ready_.front());
-        ready_.pop_front();
+void AdsSdk::RunNextLocked(std::unique_lock<std::mutex>& lock) {
+    Task task = std::move(ready_.front());
+    ready_.pop_front();
 
-        // Pick the callback under the lock, so that a Destroy that got the lock first wins.
-        std::function<void()> call;
-        auto ad = ads_.find(task.adId);
-        const bool live = ad != ads_.end();
-        switch (task.kind) {
-            case TaskKind::InitDone:
-                initialized_ = true;
-                call = std::move(task.init);
-                break;
-            case TaskKind::LoadDone: {
-                AdHandle handle;
-                if (live) {
-                    ad->second.state = AdState::Loaded;
-                    handle = {task.adId, ad->second.format};
-                }
-                if (task.load) call = [load = std::move(task.load), handle, error = task.error] { load(handle, error); };
-                break;
+    // Pick the callback under the lock, so that a Destroy that got the lock first wins.
+    std::function<void()> call;
+    auto ad = ads_.find(task.adId);
+    const bool live = ad != ads_.end();
+    switch (task.kind) {
+        case TaskKind::InitDone:
+            initialized_ = true;
+            call = std::move(task.init);
+            break;
+        case TaskKind::LoadDone: {
+            AdHandle handle;
+            if (live) {
+                ad->second.state = AdState::Loaded;
+                handle = {task.adId, ad->second.format};
             }
-            case TaskKind::Paid:
-                if (live && ad->second.events.paid)
-                    call = [f = ad->second.events.paid, v = PaidValue(ad->second.format)] { f(v); };
-                break;
-            case TaskKind::Impression:
-                if (live) call = ad->second.events.impressionRecorded;
-                break;
-            case TaskKind::Clicked:
-                if (live) call = ad->second.events.clicked;
-                break;
-            case TaskKind::Opened:
-                if (live) call = ad->second.events.fullScreenOpened;
-                break;
-            case TaskKind::Closed:
-                if (live) call = ad->second.events.fullScreenClosed;
-                break;
-            case TaskKind::Failed:
-                if (live && ad->second.events.fullScreenFailed)
-                    call = [f = ad->second.events.fullScreenFailed, e = *task.error] { f(e); };
-                break;
-            case TaskKind::Reward:
-                if (live && ad->second.onReward) call = [f = ad->second.onReward] { f(Reward{1, "reward"}); };
-                break;
+            if (task.load) call = [load = std::move(task.load), handle, error = task.error] { load(handle, error); };
+            break;
         }
-        if (!call) {
-            idle_.notify_all();
-            continue;
-        }
-        running_ = true;
-        runningAd_ = task.adId;
-        lock.unlock();
-        try {
-            call();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("ads SDK: a listener threw: ") + e.what());
-        } catch (...) {
-            Log::Error("ads SDK: a listener threw");
-        }
-        call = nullptr;  // its captures go here, not under the lock
-        lock.lock();
-        running_ = false;
-        runningAd_ = 0;
-        idle_.notify_all();
+        case TaskKind::Paid:
+            if (live && ad->second.events.paid)
+                call = [f = ad->second.events.paid, v = PaidValue(ad->second.format)] { f(v); };
+            break;
+        case TaskKind::Impression:
+            if (live) call = ad->second.events.impressionRecorded;
+            break;
+        case TaskKind::Clicked:
+            if (live) call = ad->second.events.clicked;
+            break;
+        case TaskKind::Opened:
+            if (live) call = ad->second.events.fullScreenOpened;
+            break;
+        case TaskKind::Closed:
+            if (live) call = ad->second.events.fullScreenClosed;
+            break;
+        case TaskKind::Failed:
+            if (live && ad->second.events.fullScreenFailed)
+                call = [f = ad->second.events.fullScreenFailed, e = *task.error] { f(e); };
+            break;
+        case TaskKind::Reward:
+            if (live && ad->second.onReward) call = [f = ad->second.onReward] { f(Reward{1, "reward"}); };
+            break;
     }
+    if (!call) {
+        idle_.notify_all();
+        return;
+    }
+    running_ = true;
+    runningAd_ = task.adId;
+    lock.unlock();
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("ads SDK: a listener threw: ") + e.what());
+    } catch (...) {
+        Log::Error("ads SDK: a listener threw");
+    }
+    call = nullptr;  // its captures go here, not under the lock
+    lock.lock();
+    running_ = false;
+    runningAd_ = 0;
+    idle_.notify_all();
 }
 
 void AdsSdk::EnsureDriver() {

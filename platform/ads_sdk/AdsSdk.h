@@ -122,6 +122,13 @@ private:
     // Under mutex_.
     void ScheduleLocked(double due, Task task);
     void FinishShowLocked(bool closedByPlayer);
+    // Takes the first ready task and runs its callback, without the lock while it runs.
+    void RunNextLocked(std::unique_lock<std::mutex>& lock);
+    // The worker (AdsSdkWorker.cpp): a thread on the desktop. A page has one thread, so in the
+    // browser the tasks run on the main thread as soon as they are due, as a web SDK's do.
+    void StartWorker();
+    void StopWorker();  // no callback runs after it returns
+    void WakeWorker();  // tasks are ready
     void WorkerLoop();
     void EnsureDriver();
     bool OnWorkerLocked() const { return std::this_thread::get_id() == workerId_; }
@@ -154,6 +161,7 @@ private:
     std::shared_ptr<AdsSdk*> self_;
     Ref<SceneObject> driver_;
     std::thread worker_;
+    bool draining_ = false;  // the browser's worker is running the ready tasks
 };
 
 }  // namespace eng

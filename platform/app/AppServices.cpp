@@ -1,6 +1,5 @@
 #include "platform/app/AppServices.h"
 
-#include <SDL.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/app/System_internal.h"
 #include "platform/log/Log.h"
 
 namespace eng {
@@ -134,9 +134,9 @@ bool AppServices::OpenURL(std::string_view url) {
     }
     s.openedUrls.emplace_back(url);
     if (!s.openUrlForReal) return true;
-    // SDL hands the URL to the system opener as one argument; no shell is involved.
-    if (SDL_OpenURL(s.openedUrls.back().c_str()) != 0) {
-        Log::Warning("URL cannot be opened: " + std::string(url) + ": " + SDL_GetError());
+    std::string error;
+    if (!OpenUrlOnSystem(s.openedUrls.back(), error)) {
+        Log::Warning("URL cannot be opened: " + std::string(url) + ": " + error);
         return false;
     }
     return true;
@@ -147,8 +147,7 @@ const std::vector<std::string>& AppServices::OpenedUrls() { return GetState().op
 bool AppServices::ShowErrorBox(std::string_view title, std::string_view message) {
     State& s = GetState();
     s.shownErrors.emplace_back(message);
-    const std::string titleText(title);
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titleText.c_str(), s.shownErrors.back().c_str(), nullptr) == 0;
+    return ShowErrorBoxOnSystem(std::string(title), s.shownErrors.back());
 }
 
 const std::vector<std::string>& AppServices::ShownErrors() { return GetState().shownErrors; }

@@ -1,9 +1,11 @@
 #pragma once
-// What AudioSystem asks of a sound output: voices started from clips, each with a clock. Two
-// backends: SdlAudioBackend (a device through SDL2_mixer) and SilentAudioBackend (no output).
+// What AudioSystem asks of a sound output: voices started from clips, each with a clock. The
+// backends: the device (SdlAudioBackend through SDL2_mixer on the desktop, the page's Web Audio in
+// the browser) and SilentAudioBackend (no output).
 // Main thread only. A VoiceId stays unique for the run; a stale id is ignored, never reused.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -38,5 +40,8 @@ public:
     // Voices paused one by one stay paused on release.
     virtual void SetAllPaused(bool paused) = 0;
 };
+
+// Opens the sound device; nullptr and `error` when there is none.
+std::unique_ptr<AudioBackend> OpenDeviceAudioBackend(std::string& error);
 
 }  // namespace eng

@@ -1,11 +1,10 @@
 #include "platform/audio/AudioClip.h"
 
-#include <SDL.h>
-
 #include <atomic>
 #include <filesystem>
 
 #include "platform/audio/OggInfo_internal.h"
+#include "platform/audio/WavInfo_internal.h"
 
 namespace eng {
 namespace {
@@ -22,7 +21,7 @@ std::string Lower(std::string s) {
 AudioClip::AudioClip() : id_(gNextClipId++) {}
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file, std::string& error) {
-    const std::filesystem::path path = std::filesystem::u8path(file);
+    const std::filesystem::path path(file);  // UTF-8, as every path here
     const std::string extension = Lower(path.extension().string());
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->file_ = file;
@@ -35,23 +34,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file, std::string&
         clip->channels_ = info.channels;
         clip->samples_ = info.samples;
     } else if (extension == ".wav") {
-        // SDL reads WAV without an initialised audio subsystem; the PCM is dropped at once.
-        SDL_AudioSpec spec{};
-        Uint8* buffer = nullptr;
-        Uint32 bytes = 0;
-        if (SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes) == nullptr) {
-            error = file + ": not a readable WAV file (" + SDL_GetError() + ")";
-            return nullptr;
-        }
-        SDL_FreeWAV(buffer);
-        const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-        if (spec.freq <= 0 || frameBytes <= 0) {
-            error = file + ": WAV file without a sample rate or channels";
-            return nullptr;
-        }
-        clip->frequency_ = spec.freq;
-        clip->channels_ = spec.channels;
-        clip->samples_ = bytes / frameBytes;
+        WavInfo info;
+        if (!ReadWavInfo(file, info, error)) return nullptr;
+        clip->frequency_ = info.frequency;
+        clip->channels_ = info.channels;
+        clip->samples_ = info.samples;
     } else {
         error = file + ": not a sound file (.ogg or .wav)";
         return nullptr;

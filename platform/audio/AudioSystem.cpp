@@ -1,7 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
 #include "platform/audio/AudioModule.h"
-#include "platform/audio/SdlAudioBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
@@ -12,13 +11,13 @@ AudioSystem::AudioSystem(AudioOutput output) {
     RegisterAudioModule();
     if (output == AudioOutput::Device) {
         std::string error;
-        if (auto device = SdlAudioBackend::Open(error)) {
+        if (auto device = OpenDeviceAudioBackend(error)) {
             backend_ = std::move(device);
             silent_ = false;
             Log::Info("sound output: " + std::string(backend_->name()));
             return;
         }
-        // SDL2_mixer has no fallback of its own; the game goes on without sound.
+        // The device has no fallback of its own; the game goes on without sound.
         Log::Warning("no sound device, playing silently: " + error);
     }
     backend_ = std::make_unique<SilentAudioBackend>();

@@ -11,7 +11,7 @@
 namespace eng {
 
 enum class AudioOutput {
-    Device,  // SDL2_mixer on the default device; the silent backend when none opens
+    Device,  // the default device (SDL2_mixer, or Web Audio in the browser); silent when none opens
     Silent,  // no output, clips still timed (headless runs, tests)
 };
 
@@ -35,7 +35,7 @@ public:
 
     // --- the output ---
     AudioBackend& backend() { return *backend_; }
-    // "silent", or "sdl:<driver>".
+    // "silent", "sdl:<driver>" or "webaudio".
     std::string_view backendName() const { return backend_->name(); }
     bool silent() const { return silent_; }
 

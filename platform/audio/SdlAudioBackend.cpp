@@ -175,4 +175,6 @@ void SdlAudioBackend::SetAllPaused(bool paused) {
     }
 }
 
+std::unique_ptr<AudioBackend> OpenDeviceAudioBackend(std::string& error) { return SdlAudioBackend::Open(error); }
+
 }  // namespace eng

@@ -119,10 +119,12 @@ Component* Component::Counterpart(const SceneObject& source, SceneObject& copy, 
     int rank = 0;
     for (const auto& c : original.owner_->components_) {
         if (c.get() == &original) break;
-        if (!c->destroyed_ && std::type_index(typeid(*c)) == type) ++rank;
+        const Component& other = *c;
+        if (!other.destroyed_ && std::type_index(typeid(other)) == type) ++rank;
     }
     for (const auto& c : at->components_) {
-        if (c->destroyed_ || std::type_index(typeid(*c)) != type) continue;
+        const Component& candidate = *c;
+        if (candidate.destroyed_ || std::type_index(typeid(candidate)) != type) continue;
         if (rank-- == 0) return c.get();
     }
     return nullptr;

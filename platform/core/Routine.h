@@ -4,7 +4,20 @@
 // A routine is started with Component::StartRoutine, runs at once up to its first suspension,
 // and is owned by that component: it ends when the component's object is deactivated or
 // destroyed, or through its RoutineHandle. Awaiting another Routine runs it to its end inline.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's standard library (libc++ 13) still keeps coroutines under std::experimental;
+// the compiler finds them by their C++20 names.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <memory>
 

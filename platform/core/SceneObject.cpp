@@ -187,8 +187,9 @@ struct SceneObjectAccess {
         map[&src] = copy.get();
         map[&src.transform_] = &copy->transform_;
         for (const auto& c : src.components_) {
-            if (c->destroyed_) continue;
-            const ComponentType* type = ComponentRegistry::Find(typeid(*c));
+            const Component& component = *c;
+            if (component.destroyed_) continue;
+            const ComponentType* type = ComponentRegistry::Find(typeid(component));
             if (!type || !type->create) {
                 Log::Error("Instantiate: a component on \"" + src.name_ +
                            "\" cannot be copied: its type has no default constructor");

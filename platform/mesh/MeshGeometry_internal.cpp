@@ -81,7 +81,7 @@ public:
     explicit FirstValues(size_t most) {
         size_t n = 16;
         while (n < most * 2) n *= 2;
-        keys_ = std::make_unique_for_overwrite<K[]>(n);
+        keys_.reset(new K[n]);  // default-initialised: a key is read only where its value is set
         values_.assign(n, kEmpty);
         mask_ = n - 1;
     }

@@ -90,7 +90,13 @@ struct GpuTexture {
 constexpr int kUploadRows = 64;
 
 // White wherever it is not clear (the glyph atlas's pages): the alpha channel says it all, and
-// one channel takes a quarter of the GPU memory.
+// one channel takes a quarter of the GPU memory. It reads back as white through a texture
+// swizzle, which WebGL 2 leaves out: the browser keeps such pictures in four channels.
+#ifdef __EMSCRIPTEN__
+constexpr bool kTextureSwizzle = false;
+#else
+constexpr bool kTextureSwizzle = true;
+#endif
 bool CoverageOnly(const std::vector<uint8_t>& rgba) {
     for (size_t i = 0; i + 3 < rgba.size(); i += 4)
         if (rgba[i + 3] != 0 && (rgba[i] & rgba[i + 1] & rgba[i + 2]) != 255) return false;
@@ -355,7 +361,7 @@ GpuMesh* GlesRenderDevice::Impl::Upload(const Mesh& mesh) {
 void GlesRenderDevice::Impl::UploadRgba(const Texture& texture, GpuTexture& g) {
     const int w = texture.width(), h = texture.height();
     const uint8_t* src = texture.pixels().data();
-    const bool coverage = !texture.premultipliedAlpha() && CoverageOnly(texture.pixels());
+    const bool coverage = kTextureSwizzle && !texture.premultipliedAlpha() && CoverageOnly(texture.pixels());
     const GLenum format = coverage ? GL_RED : GL_RGBA;
     // Same size and kind: write into the storage the driver has rather than have it make another.
     if (g.width != w || g.height != h || g.format != format) {
@@ -365,9 +371,11 @@ void GlesRenderDevice::Impl::UploadRgba(const Texture& texture, GpuTexture& g) {
         g.format = format;
     }
     // Premultiplied white is the coverage in every channel.
-    const GLint swizzle[4] = {GL_RED, coverage ? GL_RED : GL_GREEN, coverage ? GL_RED : GL_BLUE,
-                              coverage ? GL_RED : GL_ALPHA};
-    for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GLenum(GL_TEXTURE_SWIZZLE_R + c), swizzle[c]);
+    if (kTextureSwizzle) {
+        const GLint swizzle[4] = {GL_RED, coverage ? GL_RED : GL_GREEN, coverage ? GL_RED : GL_BLUE,
+                                  coverage ? GL_RED : GL_ALPHA};
+        for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GLenum(GL_TEXTURE_SWIZZLE_R + c), swizzle[c]);
+    }
     const size_t rowBytes = size_t(w) * 4;
     if (texture.premultipliedAlpha()) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, src);
@@ -409,19 +417,37 @@ GLuint GlesRenderDevice::Impl::Bind(const std::shared_ptr<Texture>& texture) {
         std::optional<TextureBlock> block;
         if (g.width == w && g.height == h && g.format == GL_RED) block = texture->ChangedSince(g.version);
         if (!block) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+            // Without a swizzle (WebGL 2) the copy holds the coverage as premultiplied white in
+            // four channels; GL_RED stays the mark of a coverage copy either way.
+            glTexImage2D(GL_TEXTURE_2D, 0, kTextureSwizzle ? GL_R8 : GL_RGBA8, w, h, 0, kTextureSwizzle ? GL_RED : GL_RGBA,
+                         GL_UNSIGNED_BYTE, nullptr);
             g.width = w;
             g.height = h;
             g.format = GL_RED;
             block = TextureBlock{0, 0, w, h};
-            const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
-            for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GLenum(GL_TEXTURE_SWIZZLE_R + c), swizzle[c]);
+            if (kTextureSwizzle) {
+                const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+                for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GLenum(GL_TEXTURE_SWIZZLE_R + c), swizzle[c]);
+            }
         }
-        if (block->w > 0 && block->h > 0) {
+        if (block->w > 0 && block->h > 0 && kTextureSwizzle) {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
             glTexSubImage2D(GL_TEXTURE_2D, 0, block->x, block->y, block->w, block->h, GL_RED, GL_UNSIGNED_BYTE,
                             src + size_t(block->y) * size_t(w) + size_t(block->x));
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        } else if (block->w > 0 && block->h > 0) {
+            const size_t rowBytes = size_t(block->w) * 4;
+            uploadRows.resize(rowBytes * size_t(std::min(block->h, kUploadRows)));
+            for (int y0 = 0; y0 < block->h; y0 += kUploadRows) {
+                const int rows = std::min(kUploadRows, block->h - y0);
+                for (int r = 0; r < rows; ++r) {
+                    const uint8_t* in = src + size_t(block->y + y0 + r) * size_t(w) + size_t(block->x);
+                    uint8_t* out = uploadRows.data() + size_t(r) * rowBytes;
+                    for (int x = 0; x < block->w; ++x) std::memset(out + size_t(x) * 4, in[x], 4);
+                }
+                glTexSubImage2D(GL_TEXTURE_2D, 0, block->x, block->y + y0, block->w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                                uploadRows.data());
+            }
         }
     } else {
         UploadRgba(*texture, g);

@@ -69,10 +69,19 @@ std::shared_ptr<Font> Font::Open(const std::vector<std::string>& faceFiles, std:
 }
 
 const std::vector<std::string>& Font::DefaultFaceFiles() {
+    // The browser's page packs the same faces, the CJK one cut down to the characters the game's
+    // texts use (tools/web/package.py).
+#ifdef __EMSCRIPTEN__
+    static const std::vector<std::string> files = {
+        "/fonts/Comfortaa-Bold.ttf",
+        "/fonts/wqy-microhei-game.ttf",
+    };
+#else
     static const std::vector<std::string> files = {
         "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
         "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc#0",
     };
+#endif
     return files;
 }
 

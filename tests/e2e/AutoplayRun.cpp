@@ -1,4 +1,5 @@
 #include "AutoplayRun.h"
+#include "GameProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -32,11 +33,7 @@ AutoplayRun::AutoplayRun(const std::string& dataDir, const std::vector<std::stri
         dup2(out[1], 1);
         if (log >= 0) dup2(log, 2);
         close(out[0]);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecChild(std::move(args));
     }
     close(out[1]);
     out_ = out[0];

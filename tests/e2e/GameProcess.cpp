@@ -22,11 +22,7 @@ GameProcess::GameProcess(const std::string& dataDir, std::vector<std::string> ex
         dup2(out[1], 1);
         close(in[1]);
         close(out[0]);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecChild(std::move(args));
     }
     close(in[0]);
     close(out[1]);
@@ -72,6 +68,14 @@ int GameProcess::Wait() {
     return status_;
 }
 
+void ExecChild(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
 RunResult RunHeaptrio(const std::vector<std::string>& args) {
     RunResult result;
     int out[2];
@@ -85,11 +89,7 @@ RunResult RunHeaptrio(const std::vector<std::string>& args) {
         dup2(out[1], 1);
         dup2(out[1], 2);
         close(out[0]);
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecChild(std::move(all));
     }
     close(out[1]);
     char chunk[4096];

@@ -32,6 +32,9 @@ private:
     int status_ = 0;
 };
 
+// In a forked child: runs `args` (the program first) in place of the child; never returns.
+[[noreturn]] void ExecChild(std::vector<std::string> args);
+
 // One run of the binary with exactly these arguments (no shell between): the exit code (-1 when
 // killed by a signal) and what it wrote to standard output and standard error, together.
 struct RunResult {
