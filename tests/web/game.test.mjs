@@ -190,13 +190,15 @@ describe("playing in the page", () => {
     const canvasSize = () => game.page.evaluate(() => [document.getElementById("canvas").width,
                                                       document.getElementById("canvas").height]);
     const screen = async () => (await game.send({ cmd: "ui", path: "UIManager" })).screen;
-    // Picks a free item on top through the page's touch events; the tray takes it.
+    // A free item on top of a kind the tray lacks: the tray grows by one, whatever the heap's turn.
+    const free = (state) => state.board.residueItems.find((i) => i.top && !i.overUi && !state.level.tray.includes(i.kind));
+    // Picks one through the page's touch events; the tray takes it.
     const pick = async (where) => {
       const state = await game.state();
       const [w, h] = await canvasSize();
       for (const i of state.board.residueItems)
         assert.ok(i.x >= 0 && i.x <= w && i.y >= 0 && i.y <= h, `${where}: item at ${i.x},${i.y} off the ${w}x${h} screen`);
-      const item = state.board.residueItems.find((i) => i.top && !i.overUi);
+      const item = free(state);
       assert.ok(item, `${where}: an item in reach`);
       await game.tap(item.x, item.y);
       await game.tick(1);
@@ -230,7 +232,7 @@ describe("playing in the page", () => {
     await game.tick(0.5);
     assert.deepEqual(await screen(), { w: 390, h: 844, safe: [0, 0, 390, 844] });
     const state = await game.state();
-    const item = state.board.residueItems.find((i) => i.top && !i.overUi);
+    const item = free(state);
     await game.page.mouse.click(item.x, 844 - item.y);
     await game.tick(1);
     assert.equal((await game.state()).level.tray.length, state.level.tray.length + 1, "the mouse picked");
