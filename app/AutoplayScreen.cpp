@@ -43,11 +43,6 @@ constexpr float kVisibleAlpha = 0.5f;
 
 uint64_t IdOf(const eng::SceneObject* object) { return reinterpret_cast<uintptr_t>(object); }
 
-bool OnScreen(eng::Vec2 p) {
-    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(eng::Screen::width()) &&
-           p.y < static_cast<float>(eng::Screen::height());
-}
-
 // Every button under `root` that a tap at its centre presses now.
 void CollectButtons(eng::SceneObject* root, uint64_t panel, std::vector<Button>& out) {
     for (eng::Selectable* selectable : root->GetComponentsInChildren<eng::Selectable>()) {

@@ -136,7 +136,7 @@ void GameMain::LaunchGame() {
 
 void GameMain::PrepareLevelScreen() {
     Qel::UIManager& ui = Qel::UIManager::Instance();
-    ui.PrepareCanvas(Qel::UIManager::PanelName<UIGameMain>(), UIGameMain::kCounterGlyphs);
+    ui.PrepareCanvas(Qel::UIManager::PanelName<UIGameMain>(), UIGameMain::CounterGlyphs());
     // A new player's first level is the guided one.
     if (Qel::QelData::CheckGuideComplete(1)) ui.PrepareCanvas("Guide_ClickItem", "");
 }
@@ -287,15 +287,7 @@ void GameMain::ChangeBG() {
 }
 
 void GameMain::ChangeWallBoundray() {
-    eng::Camera* camera = eng::Camera::main();
-    if (!camera || !BgPanelMaterial || !WallRight || !WallLeft) return;
-    const Plane floor{{0.0f, 1.0f, 0.0f}, -BgPanelMaterial->transform().position().y};
-    std::array<eng::Vec3, 4> corners{};
-    CameraManager::Instance()->GetPlanCorners(floor, *camera, corners);
-    eng::Transform& right = WallRight->transform();
-    eng::Transform& left = WallLeft->transform();
-    right.SetPosition({corners[0].x, right.position().y, right.position().z});
-    left.SetPosition({corners[1].x, left.position().y, left.position().z});
+    if (CameraManager* cameras = CameraManager::Instance()) cameras->FrameHeap();
 }
 
 eng::Vec3 GameMain::GetBtn_GoldPos(bool isUICamera) const {

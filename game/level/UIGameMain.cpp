@@ -222,9 +222,25 @@ void UIGameMain::ResetLevelData() {
     UpdataAllShow();
 }
 
+void UIGameMain::ShowLevelAndScore(long score) {
+    if (Qel::LanguageManager* language = Qel::LanguageManager::Instance()) {
+        SetText(Text_Level, language->GetText(kLevelCode, std::to_string(ValueData::CurrentSelectedLevel())));
+        scorePattern_ = language->GetText(kScoreCode);
+    }
+    ShowScore(score);
+}
+
+std::string UIGameMain::CounterGlyphs() {
+    std::string glyphs = "X0123456789:";
+    if (Qel::LanguageManager* language = Qel::LanguageManager::Instance())
+        glyphs += language->GetText(kLevelCode) + language->GetText(kScoreCode);
+    return glyphs;
+}
+
+void UIGameMain::ChangeLanguage() { ShowLevelAndScore(std::lround(TempScore)); }
+
 void UIGameMain::UpdataAllShow() {
-    SetText(Text_Level, "LEVEL " + std::to_string(ValueData::CurrentSelectedLevel()));
-    SetText(Text_Score, "SCORE:" + std::to_string(ValueData::CurrentLevelScore()));
+    ShowLevelAndScore(ValueData::CurrentLevelScore());
     FillRewardBar(static_cast<float>(RewardCurPro) / kRewardSumPro, kRewardFillSeconds);
     SetText(Text_Multiple, "X" + std::to_string(Combo));
     ChangeTheme();
@@ -380,17 +396,19 @@ void UIGameMain::UpDateLevelSCORE() {
                                         [self](float v) {
                                             if (UIGameMain* screen = self.Get()) {
                                                 screen->TempScore = v;
-                                                screen->ShowScore();
+                                                screen->ShowScore(std::lround(v));
                                             }
                                         },
                                         static_cast<float>(score), kScoreRunSeconds)
                       .SetLink(*this);
 }
 
-void UIGameMain::ShowScore() {
-    StrBuild.clear();
-    StrBuild += "SCORE:";
-    StrBuild += std::to_string(static_cast<long>(std::lround(TempScore)));
+void UIGameMain::ShowScore(long score) {
+    // Runs every frame while the score counts up: the text is built in kept memory.
+    StrBuild.assign(scorePattern_);
+    char digits[24];
+    const int n = std::snprintf(digits, sizeof digits, "%ld", score);
+    Qel::LanguageManager::Fill(StrBuild, std::string_view(digits, n > 0 ? static_cast<size_t>(n) : 0));
     SetText(Text_Score, StrBuild);
 }
 

@@ -39,9 +39,12 @@ public:
     static constexpr float kBlinkFrom = 20.0f;  // seconds left from which the time blinks
     static constexpr float kTimePropSeconds = 60.0f;
     static constexpr int kPointsPerMerge = 10;
+    // Text codes of the level chip ("LEVEL {0}") and the score chip ("SCORE:{0}").
+    static constexpr const char* kLevelCode = "30180";
+    static constexpr const char* kScoreCode = "30181";
     // Every character the screen's counters are written with ("LEVEL 7", "SCORE:120", "X3",
-    // "09:59"), drawn into the glyph atlas ahead by the loading bar.
-    static constexpr const char* kCounterGlyphs = "LEVEL SCORE:X0123456789";
+    // "09:59") in the current language, drawn into the glyph atlas ahead by the loading bar.
+    static std::string CounterGlyphs();
 
     // --- panel life ---
     // Creation: "X1", the reward table, the tray, the five buttons.
@@ -138,13 +141,17 @@ private:
     int SelectedLevel();
     void SetBlink(bool on);
     void ShowComboPop();
-    void ShowScore();
+    void ShowScore(long score);
+    // The level's number and `score` in the current language.
+    void ShowLevelAndScore(long score);
+    void ChangeLanguage() override;
     void FillRewardBar(float amount, float seconds);
 
     bool subscribed_ = false;
     int selectedLevel_ = 0;
     uint64_t selectedLevelRevision_ = 0;  // the store revision it was read at; 0: not read
     eng::TweenHandle scoreTween_;
+    std::string scorePattern_;  // the score chip's text, "SCORE:{0}", in the current language
     eng::TweenHandle scorePunch_, multiplePunch_, comboPop_, failBanner_;
 };
 

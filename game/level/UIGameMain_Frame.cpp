@@ -12,6 +12,7 @@
 #include "game/road/LevelRoad.h"
 #include "hub/EventManager.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
@@ -54,6 +55,20 @@ void UIGameMain_Frame::Awake() {
 void UIGameMain_Frame::OnDestroy() {
     // The hub outlives the panel when the scene goes; a handler left behind would call freed memory.
     if (EventManager* hub = hub_.Get()) hub->ClickModelUp.Remove(this, &UIGameMain_Frame::ClickModelUp);
+}
+
+void UIGameMain_Frame::Update() {
+    if (screenRevision_ == eng::Screen::revision()) return;
+    screenRevision_ = eng::Screen::revision();
+    int index = 0;
+    for (const eng::Ref<InitialObjectItem>& entry : InitialModelItems) {
+        if (InitialObjectItem* item = entry.Get()) {
+            FitToSlot(*item, index);
+            item->DOScale(eng::Vec3(item->minScale), kSlideSeconds, eng::Ease::Linear, nullptr);
+            MoveToSlot(*item);
+        }
+        ++index;
+    }
 }
 
 void UIGameMain_Frame::OnOpen(UIGameMain* main) {

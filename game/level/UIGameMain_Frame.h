@@ -102,6 +102,9 @@ public:
     // Gathers the slots and starts listening to ClickModelUp for the tray's whole life.
     void Awake() override;
     void OnDestroy() override;
+    // After the screen changes shape (a window resized, a phone turned) the slots stand
+    // elsewhere: every item is fitted and slid to its slot again.
+    void Update() override;
 
     std::vector<eng::Ref<UIGameMain_FrameItem>> FrameItem;  // the slots, left to right
     eng::Ref<UIGameMain> mUIGameMain;
@@ -121,6 +124,7 @@ private:
     void UpdateLastSlotWarning();
 
     ItemList InitialModelItems;
+    unsigned screenRevision_ = 0;  // Screen::revision() the items were last placed for
     eng::TweenHandle shake_;
     eng::Ref<EventManager> hub_;  // the hub subscribed to, for leaving it when destroyed
 };

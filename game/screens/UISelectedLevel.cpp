@@ -70,6 +70,8 @@ void UISelectedLevel::SetLangue() {
     if (eng::Text* text = Txt_PlayNew.Get()) text->text = language->GetText(kPlayCode);
     if (eng::Text* text = Text_Task.Get()) text->text = language->GetText(kTaskCode);
     if (eng::Text* text = Text_Rank.Get()) text->text = language->GetText(kRankCode);
+    for (eng::Ref<UISelected_LevelItem>& card : Items)
+        if (UISelected_LevelItem* live = card.Get()) live->ShowLevel();
 }
 
 void UISelectedLevel::OnOpen() {

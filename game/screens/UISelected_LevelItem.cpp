@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/AudioExtend.h"
+#include "framework/LanguageManager.h"
 #include "framework/UIManager.h"
 #include "hub/EventManager.h"
 #include "game/screens/ThemeManager.h"
@@ -53,7 +54,8 @@ void UISelected_LevelItem::OnDisable() {
 
 void UISelected_LevelItem::OnInit(int _level, bool unlock, ::GameMain::Runtime::UISelectedLevel* uISelected) {
     if (eng::Image* picture = Img_Theme.Get()) picture->SetSprite(ThemeManager::Instance()->CurrentItem().Falt_BG);
-    if (eng::Text* label = Text_level.Get()) label->text = "Level - " + std::to_string(_level);
+    level_ = _level;
+    ShowLevel();
     if (eng::SceneObject* cover = Unlock.Get()) cover->SetActive(unlock);
     if (eng::SceneObject* face = NotUnlock.Get()) face->SetActive(!unlock);
     UISelectedLevel = uISelected;
@@ -116,6 +118,11 @@ void UISelected_LevelItem::DestortGo() {
 void UISelected_LevelItem::ChangeBg() {
     if (!gameObject()->activeSelf()) return;
     if (eng::Image* picture = Img_Theme.Get()) picture->SetSprite(ThemeManager::Instance()->CurrentItem().Falt_BG);
+}
+
+void UISelected_LevelItem::ShowLevel() {
+    Qel::LanguageManager* language = Qel::LanguageManager::Instance();
+    if (eng::Text* label = Text_level.Get(); label && language) label->text = language->GetText(kLevelCode, std::to_string(level_));
 }
 
 void UISelected_LevelItem::OnThemeClick() { Qel::UIManager::Instance().OpenCanvas("UITheme", {}); }

@@ -37,6 +37,10 @@ public:
     // Shows the current theme's Falt_BG, "Level - <_level>", the lock cover when `unlock`
     // (the level is not reached yet) or the playable face otherwise; remembers the owner.
     void OnInit(int _level, bool unlock, ::GameMain::Runtime::UISelectedLevel* uISelected);
+    // Writes "Level - N" in the current language (again after a language change).
+    void ShowLevel();
+    // Text code of the card's label, "Level - {0}".
+    static constexpr const char* kLevelCode = "30182";
 
     // --- models ---
     // Locked cards have none. Otherwise borrows a set from the owner when holding none and
@@ -77,6 +81,7 @@ public:
 
 private:
     eng::Ref<EventManager> hub_;  // the hub listened to, for leaving it
+    int level_ = 0;               // the level the card shows
 };
 
 }  // namespace GameMain::Runtime

@@ -97,6 +97,11 @@ void Window::RefreshSize() {
     Screen::SetSize(drawableWidth_, drawableHeight_);
 }
 
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(Sdl(window_), width, height);
+    RefreshSize();
+}
+
 void Window::SetForeground(bool foreground) {
     if (foreground == foreground_) return;
     foreground_ = foreground;

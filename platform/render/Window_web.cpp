@@ -197,6 +197,12 @@ void Window::RefreshSize() {
     Screen::SetSize(drawableWidth_, drawableHeight_);
 }
 
+// The page owns the canvas's size; a size asked for (the drive's resize) becomes its CSS size.
+void Window::SetSize(int width, int height) {
+    emscripten_set_element_css_size(kCanvas, width, height);
+    RefreshSize();
+}
+
 void Window::SetForeground(bool foreground) {
     if (foreground == foreground_) return;
     foreground_ = foreground;
