@@ -210,6 +210,43 @@ describe("playing in the page", () => {
     await context.close();
   });
 
+  test("the test panel's password field takes a phone's on-screen keyboard", async () => {
+    const context = await newContext(browser, server, phone);
+    const game = await Game.open(context, "drive&seed=7&test-panel");
+    await toLevelSelect(game);
+    const field = "UIManager/UITest/Mask/BG/Go_Verify/Body/InputField_MiMa";
+    const shown = async () => (await game.send({ cmd: "ui", path: field + "/Text" })).elements[0].text;
+    const focused = () => game.page.evaluate(() => document.activeElement.tagName === "INPUT" && document.activeElement.type);
+    assert.equal(await focused(), false);
+    await game.send({ cmd: "click", path: field });
+    await game.tick(0.1);
+    assert.equal(await focused(), "password", "a hidden password element has the focus: the keyboard comes up");
+
+    // An on-screen keyboard sends text as the element's input events, without key events; its
+    // Backspace takes the element's own character.
+    await game.page.keyboard.insertText("mivq");
+    await game.tick(0.1);
+    assert.equal(await shown(), "••••");
+    await game.page.evaluate(() => {
+      document.activeElement.value = "";
+      document.activeElement.dispatchEvent(new InputEvent("input", { inputType: "deleteContentBackward" }));
+    });
+    await game.page.keyboard.insertText("qor");
+    await game.tick(0.1);
+    assert.equal(await shown(), "••••••", "miv and qor");
+    await game.page.keyboard.press("Backspace");  // a keyboard that sends keys
+    await game.tick(0.05);
+    assert.equal(await shown(), "•••••");
+    await game.page.keyboard.press("r");
+    await game.page.keyboard.press("Enter");
+    await game.tick(0.5);
+    assert.ok((await game.send({ cmd: "ui", path: "UIManager/UITest/Mask/BG/Go_Operation" })).elements.length > 0,
+              "the right password opens the panel");
+    assert.equal(await focused(), false, "the keyboard goes with the edit");
+    assert.deepEqual(game.errors, []);
+    await context.close();
+  });
+
   test("sound waits for the first touch, and a hidden tab stops the game and its sound", async () => {
     const context = await newContext(browser, server, phone);
     const game = await Game.open(context, "seed=7");
