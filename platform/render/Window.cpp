@@ -102,14 +102,6 @@ void Window::SetSize(int width, int height) {
     RefreshSize();
 }
 
-void Window::SetForeground(bool foreground) {
-    if (foreground == foreground_) return;
-    foreground_ = foreground;
-    // A finger held while the app left would otherwise stay down for ever.
-    Input::Reset();
-    if (onLifecycle_) onLifecycle_(foreground);
-}
-
 bool Window::PumpEvents() {
     if (Input::textInputActive() != textInput_) {
         textInput_ = Input::textInputActive();

@@ -5,7 +5,7 @@
 // tablet, square and desktop shapes. Nothing a player can press may lie off the screen (or in
 // the notch), no two such things may overlap, no text may overflow its box, and every item on
 // top of the heap must be reachable by a finger. One drive session per language, null renderer;
-// one more, in English, with GL draws the pictures at 1600x900 and 768x1024 into the build
+// one more, in English, with GL draws the pictures at 768x1024, 800x800 and 1600x900 into the build
 // folder (HEAP_WALK_PICTURES="en ru ja" draws them in more languages).
 #include "GameProcess.h"
 
@@ -35,7 +35,7 @@ const Shape kShapes[] = {
     {"540x960", 540, 960},
     {"1080x2340", 1080, 2340},
     {"768x1024", 768, 1024, 0, 0, true},
-    {"800x800", 800, 800},
+    {"800x800", 800, 800, 0, 0, true},
     {"1600x900", 1600, 900, 0, 0, true},
     {"1920x1080", 1920, 1080},
     {"1080x2340 notched", 1080, 2340, 130, 80},
@@ -434,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, LayoutWalk, ::testing::Values("en", "ru", "d
                              return name;
                          });
 
-TEST(LayoutDrawn, EveryScreenIsDrawnAtTheTabletAndDesktopShapes) {
+TEST(LayoutDrawn, EveryScreenIsDrawnAtTheTabletSquareAndDesktopShapes) {
     std::vector<std::string> languages = {"en"};
     if (const char* more = std::getenv("HEAP_WALK_PICTURES")) {
         languages.clear();
