@@ -253,7 +253,7 @@ Qel::UIBase* GameMain::OfferProp(RewardType kind) { return UIGetProp::OfferOne(k
 
 // --- tables, pictures, places ---
 
-const LevelItem& GameMain::GetLevelTable(int currentShowLevel) const {
+LevelItem GameMain::GetLevelTable(int currentShowLevel) const {
     HEAP_ASSERT(TableLevel, "GameMain has no level table: fix AssetsData/AssetsDataRandomRewards (see the log)");
     return TableLevel->GetLevelTable(currentShowLevel);
 }
