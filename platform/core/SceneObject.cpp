@@ -198,6 +198,7 @@ struct SceneObjectAccess {
             std::unique_ptr<Component> nc = type->create();
             nc->enabled_ = c->enabled_;
             for (const FieldInfo& f : type->fields) f.copy(*nc, *c);
+            nc->OnCopied(*c);
             nc->owner_ = copy.get();
             map[c.get()] = nc.get();
             pairs.emplace_back(c.get(), nc.get());

@@ -76,6 +76,9 @@ public:
     // Grows on every write of this transform, of an ancestor, and on reparenting. Physics and
     // rendering compare it with the value they saw last to notice moves.
     uint64_t changeCount() const;
+    // Grows whenever any object of any scene gets a new parent or a new place among its
+    // siblings: what a UI that lists its canvases and lays them out compares with.
+    static uint64_t hierarchyChanges();
     Ref<Transform> ref() { return Ref<Transform>(this); }
 
 private:

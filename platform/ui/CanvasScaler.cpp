@@ -1,10 +1,22 @@
 #include "platform/ui/CanvasScaler.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/ui/UiTree_internal.h"
 
 namespace eng {
 
 HEAP_COMPONENT(CanvasScaler);
+
+namespace {
+void ScalersChanged() {
+    ui_internal::MarkCanvasesChanged();
+    ui_internal::MarkLayoutChanged();
+}
+}  // namespace
+
+CanvasScaler::CanvasScaler() { ScalersChanged(); }
+CanvasScaler::~CanvasScaler() { ScalersChanged(); }
+void CanvasScaler::Awake() { ScalersChanged(); }
 
 void CanvasScaler::Reflect(Reflector& r) {
     r.Field("uiScaleMode", &CanvasScaler::uiScaleMode);

@@ -3,6 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiTree_internal.h"
 
 namespace eng {
 
@@ -19,6 +20,15 @@ void RectTransform::Reflect(Reflector& r) {
 void RectTransform::Awake() {
     applied_ = false;
     ApplyLayout();
+    ui_internal::MarkLayoutChanged();
+}
+
+void RectTransform::OnEnable() { ui_internal::MarkLayoutChanged(); }
+void RectTransform::OnDisable() { ui_internal::MarkLayoutChanged(); }
+
+void RectTransform::OnCopied(const Component& original) {
+    const auto& o = static_cast<const RectTransform&>(original);
+    if (o.applied_) anchoredPosition_ = o.anchoredPosition();
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -54,6 +64,15 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
+    if (applied_ && v == anchoredPosition() && ParentRect() == appliedParent_) {
+        anchoredPosition_ = v;
+        return;
+    }
+    Place(v);
+    ui_internal::MarkLayoutChanged();
+}
+
+void RectTransform::Place(Vec2 v) {
     anchoredPosition_ = v;
     const Rect pr = ParentRect();
     const Vec2 p = AnchorReference(pr) + v;
@@ -64,28 +83,42 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
+    if (v == anchorMin_) return;
     const Vec2 ap = anchoredPosition();
     anchorMin_ = v;
-    SetAnchoredPosition(ap);
+    Place(ap);
+    ui_internal::MarkLayoutChanged();
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
+    if (v == anchorMax_) return;
     const Vec2 ap = anchoredPosition();
     anchorMax_ = v;
-    SetAnchoredPosition(ap);
+    Place(ap);
+    ui_internal::MarkLayoutChanged();
 }
 
 void RectTransform::SetPivot(Vec2 v) {
+    if (v == pivot_) return;
     const Vec2 ap = anchoredPosition();
     pivot_ = v;
-    SetAnchoredPosition(ap);
+    Place(ap);
+    ui_internal::MarkLayoutChanged();
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    ui_internal::MarkLayoutChanged();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const Rect pr = ParentRect();
     const int i = axis == Axis::Horizontal ? 0 : 1;
     const float parentSize = i == 0 ? pr.width : pr.height;
-    sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    Vec2 delta = sizeDelta_;
+    delta[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    SetSizeDelta(delta);
 }
 
 void RectTransform::GetWorldCorners(Vec3 corners[4]) const {
@@ -101,11 +134,11 @@ void RectTransform::ApplyLayout() {
     if (const Canvas* c = gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) return;
     const Rect pr = ParentRect();
     if (!applied_) {
-        SetAnchoredPosition(anchoredPosition_);
+        Place(anchoredPosition_);
         return;
     }
     anchoredPosition_ = anchoredPosition();  // follows moves made through the Transform
-    if (!(pr == appliedParent_)) SetAnchoredPosition(anchoredPosition_);
+    if (!(pr == appliedParent_)) Place(anchoredPosition_);
 }
 
 }  // namespace eng

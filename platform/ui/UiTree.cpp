@@ -1,4 +1,8 @@
+#include <atomic>
+
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutSelfController.h"
 #include "platform/ui/Graphic.h"
@@ -7,7 +11,22 @@
 #include "platform/ui/UiTree_internal.h"
 
 namespace eng::ui_internal {
+
+struct CanvasAccess {
+    static void Place(Canvas& c) { c.Place(); }
+    // What the canvas's layout depends on, now.
+    static Canvas::Stamp Now(const Canvas& c) {
+        return {LayoutChanges(), Transform::hierarchyChanges(), Screen::revision(), c.canvasSize(), true};
+    }
+    static bool UpToDate(const Canvas& c) { return c.laidOut_ == Now(c); }
+    static void MarkLaidOut(Canvas& c) { c.laidOut_ = Now(c); }
+};
+
 namespace {
+
+// Prototypes may be built off the main thread, so the counts are atomic.
+std::atomic<uint64_t> layoutChanges{1}, canvasChanges{1};
+uint64_t canvasLayouts = 0;
 
 void Collect(Transform& t, Canvas& root, bool clipped, Rect clip, std::vector<GraphicEntry>& out,
              std::vector<Graphic*>& scratch) {
@@ -54,14 +73,36 @@ void CollectGraphics(Canvas& root, std::vector<GraphicEntry>& out, std::vector<G
 
 void LayoutCanvas(Canvas& root) {
     static std::vector<LayoutSelfController*> controllers;  // main thread only
-    root.UpdatePlacement();
     Layout(root.transform(), root, controllers);
+    ++canvasLayouts;
 }
 
 const std::vector<Canvas*>& LayoutAll(RootCanvasList& roots) {
     const std::vector<Canvas*>& all = roots.Collect();
-    for (Canvas* c : all) LayoutCanvas(*c);
+    for (Canvas* c : all) CanvasAccess::Place(*c);  // cameras move without telling the layout
+    // A copy: a controller may enable or disable others.
+    static std::vector<LayoutSelfController*> controllers;  // main thread only
+    controllers = LayoutSelfController::Enabled();
+    World* world = World::Active();
+    for (LayoutSelfController* c : controllers)
+        if (c->gameObject()->world() == world && c->isActiveAndEnabled()) c->SetLayout();
+
+    bool laidOut = false;
+    for (Canvas* c : all) {
+        if (CanvasAccess::UpToDate(*c)) continue;
+        LayoutCanvas(*c);
+        laidOut = true;
+    }
+    // What a canvas's pass changed lies in its own tree, so the others stay up to date.
+    if (laidOut)
+        for (Canvas* c : all) CanvasAccess::MarkLaidOut(*c);
     return all;
 }
+
+void MarkLayoutChanged() { layoutChanges.fetch_add(1, std::memory_order_relaxed); }
+uint64_t LayoutChanges() { return layoutChanges.load(std::memory_order_relaxed); }
+void MarkCanvasesChanged() { canvasChanges.fetch_add(1, std::memory_order_relaxed); }
+uint64_t CanvasChanges() { return canvasChanges.load(std::memory_order_relaxed); }
+uint64_t CanvasLayouts() { return canvasLayouts; }
 
 }  // namespace eng::ui_internal

@@ -22,10 +22,23 @@ struct GraphicEntry {
 // stopping at nested canvases that sort on their own. `out` is emptied first; `scratch` holds
 // one object's graphics at a time. Both keep their memory for the next frame.
 void CollectGraphics(Canvas& root, std::vector<GraphicEntry>& out, std::vector<Graphic*>& scratch);
-// Runs the layout pass under a root canvas: placement, size fitters, anchored positions.
+// Runs the layout pass under a root canvas: size fitters, anchored positions.
 void LayoutCanvas(Canvas& root);
-// Layout for every active root canvas, listed into `roots`; the list, in drawing order.
+// Brings every active root canvas, listed into `roots`, up to date: each is placed in front of
+// its camera, the self-controllers (fitters, safe areas) run, and a canvas is laid out only when
+// something it depends on changed since it last was (see the counters below). The list, in
+// drawing order. Hit tests call it too, so they never see a rectangle that was not laid out.
 const std::vector<Canvas*>& LayoutAll(RootCanvasList& roots);
+
+// What changed the layout or the canvas list: the setters of rectangles, elements and
+// controllers coming and going (MarkLayoutChanged); canvases and scalers coming and going,
+// sorting layers (MarkCanvasesChanged). Read with the screen's revision and the hierarchy's count.
+void MarkLayoutChanged();
+uint64_t LayoutChanges();
+void MarkCanvasesChanged();
+uint64_t CanvasChanges();
+// Root canvases laid out so far (for tests that check a steady frame lays none out).
+uint64_t CanvasLayouts();
 
 }  // namespace ui_internal
 }  // namespace eng
