@@ -68,13 +68,14 @@ private:
 
     // What the canvas was last laid out against (see ui_internal::LayoutAll).
     struct Stamp {
-        uint64_t layout = 0, hierarchy = 0;
+        uint64_t hierarchy = 0;
         unsigned screen = 0;
         Vec2 size{0.0f};  // canvas units: a scaler's settings change it too
         bool valid = false;
         bool operator==(const Stamp&) const = default;
     };
     Stamp laidOut_;
+    bool layoutDirty_ = true;  // an element under it changed since
     // The scaler on the canvas's object, looked up again only after scalers came or went.
     mutable const CanvasScaler* scaler_ = nullptr;
     mutable uint64_t scalerSeen_ = ~uint64_t{0};

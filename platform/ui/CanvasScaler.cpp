@@ -7,16 +7,10 @@ namespace eng {
 
 HEAP_COMPONENT(CanvasScaler);
 
-namespace {
-void ScalersChanged() {
-    ui_internal::MarkCanvasesChanged();
-    ui_internal::MarkLayoutChanged();
-}
-}  // namespace
-
-CanvasScaler::CanvasScaler() { ScalersChanged(); }
-CanvasScaler::~CanvasScaler() { ScalersChanged(); }
-void CanvasScaler::Awake() { ScalersChanged(); }
+// Canvases look their scaler up again; a new canvas size lays the canvas out again.
+CanvasScaler::CanvasScaler() { ui_internal::MarkCanvasesChanged(); }
+CanvasScaler::~CanvasScaler() { ui_internal::MarkCanvasesChanged(); }
+void CanvasScaler::Awake() { ui_internal::MarkCanvasesChanged(); }
 
 void CanvasScaler::Reflect(Reflector& r) {
     r.Field("uiScaleMode", &CanvasScaler::uiScaleMode);

@@ -15,7 +15,7 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 class CanvasScaler : public Component {
 public:
     static void Reflect(Reflector& r);
-    // A scaler coming or going changes its canvas's size.
+    // A scaler coming or going changes its canvas's scale.
     CanvasScaler();
     ~CanvasScaler() override;
     void Awake() override;

@@ -25,13 +25,13 @@ LayoutSelfController::~LayoutSelfController() {
 void LayoutSelfController::OnEnable() {
     if (!listed_) List().push_back(this);
     listed_ = true;
-    ui_internal::MarkLayoutChanged();
+    if (RectTransform* rt = rectTransform()) rt->SetLayoutDirty();
 }
 
 void LayoutSelfController::OnDisable() {
     if (listed_) Remove(this);
     listed_ = false;
-    ui_internal::MarkLayoutChanged();
+    if (RectTransform* rt = rectTransform()) rt->SetLayoutDirty();
 }
 
 const std::vector<LayoutSelfController*>& LayoutSelfController::Enabled() { return List(); }

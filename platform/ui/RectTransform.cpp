@@ -20,11 +20,29 @@ void RectTransform::Reflect(Reflector& r) {
 void RectTransform::Awake() {
     applied_ = false;
     ApplyLayout();
-    ui_internal::MarkLayoutChanged();
+    SetLayoutDirty();
 }
 
-void RectTransform::OnEnable() { ui_internal::MarkLayoutChanged(); }
-void RectTransform::OnDisable() { ui_internal::MarkLayoutChanged(); }
+void RectTransform::SetLayoutDirty() {
+    // Prototypes are never laid out (and may be built off the main thread).
+    if (!gameObject()->world()) return;
+    const uint64_t seen[2] = {Transform::hierarchyChanges(), ui_internal::CanvasChanges()};
+    if (seen[0] != rootSeen_[0] || seen[1] != rootSeen_[1]) {
+        // Inactive objects count: an element changed while away is laid out when it comes back.
+        layoutRoot_ = nullptr;
+        for (Transform* t = &transform(); t; t = t->parent())
+            if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) {
+                layoutRoot_ = c->rootCanvas();
+                break;
+            }
+        rootSeen_[0] = seen[0];
+        rootSeen_[1] = seen[1];
+    }
+    if (layoutRoot_) ui_internal::MarkLayoutChanged(*layoutRoot_);
+}
+
+void RectTransform::OnEnable() { SetLayoutDirty(); }
+void RectTransform::OnDisable() { SetLayoutDirty(); }
 
 void RectTransform::OnCopied(const Component& original) {
     const auto& o = static_cast<const RectTransform&>(original);
@@ -69,7 +87,7 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
         return;
     }
     Place(v);
-    ui_internal::MarkLayoutChanged();
+    SetLayoutDirty();
 }
 
 void RectTransform::Place(Vec2 v) {
@@ -87,7 +105,7 @@ void RectTransform::SetAnchorMin(Vec2 v) {
     const Vec2 ap = anchoredPosition();
     anchorMin_ = v;
     Place(ap);
-    ui_internal::MarkLayoutChanged();
+    SetLayoutDirty();
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
@@ -95,7 +113,7 @@ void RectTransform::SetAnchorMax(Vec2 v) {
     const Vec2 ap = anchoredPosition();
     anchorMax_ = v;
     Place(ap);
-    ui_internal::MarkLayoutChanged();
+    SetLayoutDirty();
 }
 
 void RectTransform::SetPivot(Vec2 v) {
@@ -103,13 +121,13 @@ void RectTransform::SetPivot(Vec2 v) {
     const Vec2 ap = anchoredPosition();
     pivot_ = v;
     Place(ap);
-    ui_internal::MarkLayoutChanged();
+    SetLayoutDirty();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
     if (v == sizeDelta_) return;
     sizeDelta_ = v;
-    ui_internal::MarkLayoutChanged();
+    SetLayoutDirty();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

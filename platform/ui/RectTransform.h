@@ -9,6 +9,8 @@
 
 namespace eng {
 
+class Canvas;
+
 class RectTransform : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
@@ -49,6 +51,8 @@ public:
     Vec2 AnchorReference(const Rect& parentRect) const;
 
     // Every setter above tells the UI's layout when it changes a value (see ui_internal::LayoutAll).
+    // What else changes the element's layout (a controller coming or going) calls this.
+    void SetLayoutDirty();
 
     // --- layout pass (the UI system runs it before drawing and hit tests) ---
     // Keeps the anchored position across a change of the parent's size; syncs the serialized
@@ -70,6 +74,10 @@ private:
     Vec2 sizeDelta_{100.0f, 100.0f};
     Rect appliedParent_;         // the parent rectangle the local position was last placed in
     bool applied_ = false;
+    // The root canvas whose layout pass holds the element, looked up again after the hierarchy
+    // or the canvases changed.
+    Canvas* layoutRoot_ = nullptr;
+    uint64_t rootSeen_[2] = {~uint64_t{0}, ~uint64_t{0}};
 };
 
 }  // namespace eng

@@ -16,16 +16,20 @@ struct CanvasAccess {
     static void Place(Canvas& c) { c.Place(); }
     // What the canvas's layout depends on, now.
     static Canvas::Stamp Now(const Canvas& c) {
-        return {LayoutChanges(), Transform::hierarchyChanges(), Screen::revision(), c.canvasSize(), true};
+        return {Transform::hierarchyChanges(), Screen::revision(), c.canvasSize(), true};
     }
-    static bool UpToDate(const Canvas& c) { return c.laidOut_ == Now(c); }
-    static void MarkLaidOut(Canvas& c) { c.laidOut_ = Now(c); }
+    static bool UpToDate(const Canvas& c) { return !c.layoutDirty_ && c.laidOut_ == Now(c); }
+    static void MarkLaidOut(Canvas& c) {
+        c.laidOut_ = Now(c);
+        c.layoutDirty_ = false;
+    }
+    static void MarkDirty(Canvas& c) { c.layoutDirty_ = true; }
 };
 
 namespace {
 
 // Prototypes may be built off the main thread, so the counts are atomic.
-std::atomic<uint64_t> layoutChanges{1}, canvasChanges{1};
+std::atomic<uint64_t> canvasChanges{1};
 uint64_t canvasLayouts = 0;
 
 void Collect(Transform& t, Canvas& root, bool clipped, Rect clip, std::vector<GraphicEntry>& out,
@@ -87,20 +91,15 @@ const std::vector<Canvas*>& LayoutAll(RootCanvasList& roots) {
     for (LayoutSelfController* c : controllers)
         if (c->gameObject()->world() == world && c->isActiveAndEnabled()) c->SetLayout();
 
-    bool laidOut = false;
     for (Canvas* c : all) {
         if (CanvasAccess::UpToDate(*c)) continue;
         LayoutCanvas(*c);
-        laidOut = true;
+        CanvasAccess::MarkLaidOut(*c);  // what its own pass changed is laid out
     }
-    // What a canvas's pass changed lies in its own tree, so the others stay up to date.
-    if (laidOut)
-        for (Canvas* c : all) CanvasAccess::MarkLaidOut(*c);
     return all;
 }
 
-void MarkLayoutChanged() { layoutChanges.fetch_add(1, std::memory_order_relaxed); }
-uint64_t LayoutChanges() { return layoutChanges.load(std::memory_order_relaxed); }
+void MarkLayoutChanged(Canvas& root) { CanvasAccess::MarkDirty(root); }
 void MarkCanvasesChanged() { canvasChanges.fetch_add(1, std::memory_order_relaxed); }
 uint64_t CanvasChanges() { return canvasChanges.load(std::memory_order_relaxed); }
 uint64_t CanvasLayouts() { return canvasLayouts; }

@@ -26,15 +26,14 @@ void CollectGraphics(Canvas& root, std::vector<GraphicEntry>& out, std::vector<G
 void LayoutCanvas(Canvas& root);
 // Brings every active root canvas, listed into `roots`, up to date: each is placed in front of
 // its camera, the self-controllers (fitters, safe areas) run, and a canvas is laid out only when
-// something it depends on changed since it last was (see the counters below). The list, in
+// something in it, or something it depends on, changed since it last was (see below). The list, in
 // drawing order. Hit tests call it too, so they never see a rectangle that was not laid out.
 const std::vector<Canvas*>& LayoutAll(RootCanvasList& roots);
 
-// What changed the layout or the canvas list: the setters of rectangles, elements and
-// controllers coming and going (MarkLayoutChanged); canvases and scalers coming and going,
-// sorting layers (MarkCanvasesChanged). Read with the screen's revision and the hierarchy's count.
-void MarkLayoutChanged();
-uint64_t LayoutChanges();
+// What changed a root canvas's layout (RectTransform::SetLayoutDirty finds the canvas), and
+// what changed the canvas list: canvases and scalers coming and going, sorting layers. A canvas
+// is also laid out again when the hierarchy's count, the screen's revision or its size moved.
+void MarkLayoutChanged(Canvas& root);
 void MarkCanvasesChanged();
 uint64_t CanvasChanges();
 // Root canvases laid out so far (for tests that check a steady frame lays none out).

@@ -22,8 +22,10 @@ Image* Corner(Transform& parent, const std::string& name) {
 
 }  // namespace
 
-TEST(LayoutSchedule, SteadyFramesLayNothingOutAndAChangeIsLaidOutOnce) {
+TEST(LayoutSchedule, SteadyFramesLayNothingOutAndAChangeLaysOutOnlyItsCanvasOnce) {
     UiFixture ui;
+    Canvas* other = ui.MakeCanvas("Other", 1);
+    RectTransform* elsewhere = UiFixture::Element(other->transform(), "Elsewhere", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     RectTransform* panel = UiFixture::Element(ui.canvasObject->transform(), "Panel", {0.5f, 0.5f}, {0.5f, 0.5f},
                                               {0.5f, 0.5f}, {0, 0}, {400, 400});
     Corner(panel->transform(), "Corner");
@@ -41,6 +43,14 @@ TEST(LayoutSchedule, SteadyFramesLayNothingOutAndAChangeIsLaidOutOnce) {
     ui.Frame();
     EXPECT_EQ(ui_internal::CanvasLayouts(), before + 1);
     EXPECT_NEAR(panel->anchoredPosition().x, 30, 1e-3f);  // the tween's move was kept
+
+    // What every canvas depends on lays them all out.
+    elsewhere->SetSizeDelta({-20, 0});
+    ui.Frame();
+    EXPECT_EQ(ui_internal::CanvasLayouts(), before + 2);
+    Screen::SetSize(1080, 2340);
+    ui.Frame();
+    EXPECT_EQ(ui_internal::CanvasLayouts(), before + 4);
 }
 
 TEST(LayoutSchedule, AHitTestBetweenFramesSeesEveryKindOfChange) {
