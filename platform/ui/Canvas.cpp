@@ -30,6 +30,7 @@ void Canvas::Reflect(Reflector& r) {
     r.Field("overrideSorting", &Canvas::overrideSorting);
 }
 
+Canvas::Canvas() { ui_internal::MarkCanvasesChanged(); }
 Canvas::~Canvas() { ui_internal::MarkCanvasesChanged(); }
 
 void Canvas::Awake() {

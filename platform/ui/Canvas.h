@@ -24,6 +24,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 class Canvas : public Component {
 public:
     static void Reflect(Reflector& r);
+    Canvas();
     ~Canvas() override;
     void Awake() override;
     void OnEnable() override;

@@ -17,6 +17,29 @@ void RectTransform::Reflect(Reflector& r) {
     r.Field("sizeDelta", &RectTransform::sizeDelta_);
 }
 
+RectTransform::RectTransform() { ui_internal::MarkRectsChanged(); }
+RectTransform::~RectTransform() { ui_internal::MarkRectsChanged(); }
+
+RectTransform::Links RectTransform::links() const {
+    const uint64_t seen[3] = {Transform::hierarchyChanges(), ui_internal::CanvasChanges(), ui_internal::RectsChanged()};
+    // Prototypes are not cached: they may be built off the main thread.
+    const bool live = gameObject()->world() != nullptr;
+    if (live && seen[0] == linksSeen_[0] && seen[1] == linksSeen_[1] && seen[2] == linksSeen_[2]) return links_;
+    Links l;
+    if (Transform* p = transform().parent()) l.parent = p->gameObject()->GetComponent<RectTransform>();
+    l.canvas = gameObject()->GetComponent<Canvas>();
+    if (live) {
+        links_ = l;
+        for (int i = 0; i < 3; ++i) linksSeen_[i] = seen[i];
+    }
+    return l;
+}
+
+bool RectTransform::isCanvasRoot() const {
+    const Canvas* c = links().canvas;
+    return c && c->isRootCanvas();
+}
+
 void RectTransform::Awake() {
     applied_ = false;
     ApplyLayout();
@@ -49,10 +72,7 @@ void RectTransform::OnCopied(const Component& original) {
     if (o.applied_) anchoredPosition_ = o.anchoredPosition();
 }
 
-RectTransform* RectTransform::parentRect() const {
-    Transform* p = transform().parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
-}
+RectTransform* RectTransform::parentRect() const { return links().parent; }
 
 Rect RectTransform::ParentRect() const {
     RectTransform* p = parentRect();
@@ -67,8 +87,8 @@ Vec2 RectTransform::AnchorReference(const Rect& pr) const {
 
 Rect RectTransform::rect() const {
     Vec2 size;
-    if (const Canvas* c = gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) {
-        size = c->canvasSize();
+    if (isCanvasRoot()) {
+        size = links().canvas->canvasSize();
     } else {
         const Rect pr = ParentRect();
         size = Vec2{pr.width * (anchorMax_.x - anchorMin_.x), pr.height * (anchorMax_.y - anchorMin_.y)} + sizeDelta_;
@@ -149,7 +169,7 @@ void RectTransform::GetWorldCorners(Vec3 corners[4]) const {
 }
 
 void RectTransform::ApplyLayout() {
-    if (const Canvas* c = gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) return;
+    if (isCanvasRoot()) return;
     const Rect pr = ParentRect();
     if (!applied_) {
         Place(anchoredPosition_);

@@ -16,6 +16,8 @@ public:
     enum class Axis { Horizontal, Vertical };
 
     static void Reflect(Reflector& r);
+    RectTransform();
+    ~RectTransform() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -64,6 +66,15 @@ public:
 private:
     // Places the local position at `v` from the anchor reference in the current parent rectangle.
     void Place(Vec2 v);
+    // The parent's RectTransform and this object's canvas: every rect() asks for them up the
+    // tree, so a live element keeps them until the hierarchy, the canvases or the set of
+    // rectangles changed.
+    struct Links {
+        RectTransform* parent = nullptr;
+        const Canvas* canvas = nullptr;
+    };
+    Links links() const;
+    bool isCanvasRoot() const;
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
@@ -78,6 +89,8 @@ private:
     // or the canvases changed.
     Canvas* layoutRoot_ = nullptr;
     uint64_t rootSeen_[2] = {~uint64_t{0}, ~uint64_t{0}};
+    mutable Links links_;
+    mutable uint64_t linksSeen_[3] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
 };
 
 }  // namespace eng

@@ -29,7 +29,7 @@ struct CanvasAccess {
 namespace {
 
 // Prototypes may be built off the main thread, so the counts are atomic.
-std::atomic<uint64_t> canvasChanges{1};
+std::atomic<uint64_t> canvasChanges{1}, rectChanges{1};
 uint64_t canvasLayouts = 0;
 
 void Collect(Transform& t, Canvas& root, bool clipped, Rect clip, std::vector<GraphicEntry>& out,
@@ -102,6 +102,8 @@ const std::vector<Canvas*>& LayoutAll(RootCanvasList& roots) {
 void MarkLayoutChanged(Canvas& root) { CanvasAccess::MarkDirty(root); }
 void MarkCanvasesChanged() { canvasChanges.fetch_add(1, std::memory_order_relaxed); }
 uint64_t CanvasChanges() { return canvasChanges.load(std::memory_order_relaxed); }
+void MarkRectsChanged() { rectChanges.fetch_add(1, std::memory_order_relaxed); }
+uint64_t RectsChanged() { return rectChanges.load(std::memory_order_relaxed); }
 uint64_t CanvasLayouts() { return canvasLayouts; }
 
 }  // namespace eng::ui_internal

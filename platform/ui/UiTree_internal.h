@@ -36,6 +36,9 @@ const std::vector<Canvas*>& LayoutAll(RootCanvasList& roots);
 void MarkLayoutChanged(Canvas& root);
 void MarkCanvasesChanged();
 uint64_t CanvasChanges();
+// RectTransforms made or freed (cached links between rectangles are looked up again).
+void MarkRectsChanged();
+uint64_t RectsChanged();
 // Root canvases laid out so far (for tests that check a steady frame lays none out).
 uint64_t CanvasLayouts();
 
