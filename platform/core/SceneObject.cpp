@@ -139,6 +139,7 @@ void SceneObject::MarkDestroyed() {
     destroyed_ = true;
     // No hook runs here: OnDisable comes at the destroy point, from the components' own flags.
     activeInHierarchy_ = false;
+    Transform::CountHierarchyChange();
     MarkDead();  // the Transform shares this liveness
     for (const auto& c : components_) c->MarkDestroyed();
     for (const auto& c : transform_.children_) c->MarkDestroyed();

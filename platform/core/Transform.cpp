@@ -16,6 +16,8 @@ std::atomic<uint64_t> hierarchyCount{0};
 void HierarchyChanged() { hierarchyCount.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace
 
+void Transform::CountHierarchyChange() { HierarchyChanged(); }
+
 uint64_t Transform::hierarchyChanges() { return hierarchyCount.load(std::memory_order_relaxed); }
 
 Transform::Transform(SceneObject* owner, std::shared_ptr<Liveness> liveness)

@@ -126,3 +126,28 @@ TEST(LayoutSchedule, ACopyOfAMovedElementStartsWhereTheOriginalIsNow) {
     EXPECT_NEAR(at.x, 140, 1e-3f);
     EXPECT_NEAR(at.y, 160, 1e-3f);
 }
+
+TEST(LayoutSchedule, WhatIsDestroyedIsNoLongerHitBeforeTheFrameFreesIt) {
+    // A panel closed and another opened in its place within one frame: the tap goes to the new one.
+    struct Case {
+        const char* what;
+        void (*destroy)(Image& image, Canvas& front);
+        const char* hit;
+    };
+    const Case cases[] = {
+        {"its object", [](Image& image, Canvas&) { SceneObject::Destroy(image.gameObject()); }, "Back"},
+        {"the image alone", [](Image& image, Canvas&) { SceneObject::Destroy(&image); }, "Back"},
+        {"its canvas", [](Image&, Canvas& front) { SceneObject::Destroy(front.gameObject()); }, "Back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiFixture ui;
+        Canvas* front = ui.MakeCanvas("Front", 5);
+        UiFixture::FullImage(ui.canvasObject->transform(), "Back");
+        Image* top = UiFixture::FullImage(front->transform(), "Top");
+        ui.Frame();
+        ASSERT_EQ(HitName({540, 960}), "Top");
+        c.destroy(*top, *front);
+        EXPECT_EQ(HitName({540, 960}), c.hit);
+    }
+}
