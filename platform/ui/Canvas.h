@@ -4,6 +4,7 @@
 // and its place in the draw and hit order (sorting layer, then sorting order). A canvas under
 // another canvas is part of it unless it overrides sorting.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class Camera;
 class CanvasScaler;
 namespace ui_internal {
 struct CanvasAccess;
+struct DrawList;
 }
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
@@ -77,6 +79,7 @@ private:
     };
     Stamp laidOut_;
     bool layoutDirty_ = true;  // an element under it changed since
+    std::unique_ptr<ui_internal::DrawList> drawList_;
     // The scaler on the canvas's object, looked up again only after scalers came or went.
     mutable const CanvasScaler* scaler_ = nullptr;
     mutable uint64_t scalerSeen_ = ~uint64_t{0};

@@ -1,5 +1,6 @@
 #pragma once
 // Walks of a root canvas's tree shared by drawing and hit testing. No promises beyond that.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -8,6 +9,7 @@ namespace eng {
 class Canvas;
 class RootCanvasList;
 class Graphic;
+class RectMask;
 class Transform;
 
 namespace ui_internal {
@@ -19,9 +21,29 @@ struct GraphicEntry {
 };
 
 // Active, enabled graphics of the canvas in draw order (parents first, siblings in order),
-// stopping at nested canvases that sort on their own. `out` is emptied first; `scratch` holds
-// one object's graphics at a time. Both keep their memory for the next frame.
+// stopping at nested canvases that sort on their own, with this frame's clip rectangles. `out`
+// is emptied first; `scratch` holds one object's graphics at a time. Both keep their memory for
+// the next frame. The canvas keeps the list (and its masks) until graphics or masks come or go,
+// or the hierarchy or the canvases change.
 void CollectGraphics(Canvas& root, std::vector<GraphicEntry>& out, std::vector<Graphic*>& scratch);
+
+// A root canvas's kept draw list (see CollectGraphics).
+struct DrawList {
+    struct Mask {
+        const RectMask* mask;
+        int parent;  // the enclosing mask's index, or -1
+    };
+    struct Entry {
+        Graphic* graphic;
+        int mask;  // the innermost mask's index, or -1
+    };
+    std::vector<Entry> entries;
+    std::vector<Mask> masks;
+    std::vector<Rect> clips;  // per mask, this call's
+    uint64_t seen[3] = {0, 0, 0};
+};
+// Graphics and masks enabled, disabled or freed.
+void MarkGraphicsChanged();
 // Runs the layout pass under a root canvas: size fitters, anchored positions.
 void LayoutCanvas(Canvas& root);
 // Brings every active root canvas, listed into `roots`, up to date: each is placed in front of
