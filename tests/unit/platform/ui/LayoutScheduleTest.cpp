@@ -9,13 +9,13 @@ using namespace ui_test;
 
 namespace {
 
-std::string HitName(Vec2 p) {
+std::string HitAt(Vec2 p) {
     const auto hit = EventSystem::Raycast(p);
     return hit.graphic ? hit.graphic->gameObject()->name() : "";
 }
 
 // A 200 x 100 image anchored to its parent's top-right corner.
-Image* Corner(Transform& parent, const std::string& name) {
+Image* CornerImage(Transform& parent, const std::string& name) {
     RectTransform* rt = UiFixture::Element(parent, name, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {200, 100});
     return rt->gameObject()->AddComponent<Image>();
 }
@@ -28,7 +28,7 @@ TEST(LayoutSchedule, SteadyFramesLayNothingOutAndAChangeLaysOutOnlyItsCanvasOnce
     RectTransform* elsewhere = UiFixture::Element(other->transform(), "Elsewhere", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     RectTransform* panel = UiFixture::Element(ui.canvasObject->transform(), "Panel", {0.5f, 0.5f}, {0.5f, 0.5f},
                                               {0.5f, 0.5f}, {0, 0}, {400, 400});
-    Corner(panel->transform(), "Corner");
+    CornerImage(panel->transform(), "Corner");
     ui.Frame();
     const uint64_t before = ui_internal::CanvasLayouts();
     for (int i = 0; i < 3; ++i) ui.Frame();
@@ -91,12 +91,12 @@ TEST(LayoutSchedule, AHitTestBetweenFramesSeesEveryKindOfChange) {
         Transform& root = ui.canvasObject->transform();
         RectTransform* panel = UiFixture::Element(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
         RectTransform* other = UiFixture::Element(root, "Other", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 400});
-        Corner(panel->transform(), "Corner");
+        CornerImage(panel->transform(), "Corner");
         ui.Frame();
-        ASSERT_EQ(HitName({540 + 190, 960 + 190}), "Corner");
+        ASSERT_EQ(HitAt({540 + 190, 960 + 190}), "Corner");
         c.change(ui, *panel, *other);
-        EXPECT_EQ(HitName(c.now), "Corner");
-        EXPECT_NE(HitName({540 + 190, 960 + 190}), "Corner");
+        EXPECT_EQ(HitAt(c.now), "Corner");
+        EXPECT_NE(HitAt({540 + 190, 960 + 190}), "Corner");
         Screen::SetSize(1080, 1920);
     }
 }
@@ -110,9 +110,9 @@ TEST(LayoutSchedule, AFittedTextIsResizedBeforeTheNextHitTest) {
     text->fontSize = 40;
     text->text = "one";
     ui.Frame();
-    EXPECT_NE(HitName({540, 960 - 100}), "Label");
+    EXPECT_NE(HitAt({540, 960 - 100}), "Label");
     text->text = "one two three four five six seven eight nine ten";  // no setter tells the layout
-    EXPECT_EQ(HitName({540, 960 - 100}), "Label");
+    EXPECT_EQ(HitAt({540, 960 - 100}), "Label");
 }
 
 TEST(LayoutSchedule, ACopyOfAMovedElementStartsWhereTheOriginalIsNow) {
@@ -146,8 +146,8 @@ TEST(LayoutSchedule, WhatIsDestroyedIsNoLongerHitBeforeTheFrameFreesIt) {
         UiFixture::FullImage(ui.canvasObject->transform(), "Back");
         Image* top = UiFixture::FullImage(front->transform(), "Top");
         ui.Frame();
-        ASSERT_EQ(HitName({540, 960}), "Top");
+        ASSERT_EQ(HitAt({540, 960}), "Top");
         c.destroy(*top, *front);
-        EXPECT_EQ(HitName({540, 960}), c.hit);
+        EXPECT_EQ(HitAt({540, 960}), c.hit);
     }
 }
