@@ -1,6 +1,7 @@
 #include "app/BoardDriveCommands.h"
 
 #include "app/UiDriveCommands.h"
+#include "app/UiLocate.h"
 #include "game/board/InitialObjectItem.h"
 #include "game/board/InitialObjectManager.h"
 #include "hub/EventManager.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
 
 namespace app {
 using nlohmann::json;
@@ -102,6 +104,11 @@ json DescribeBoard(Session&) {
             entry["top"] = eng::Physics::Raycast(ray, hit, InitialObjectManager::kPickDistance,
                                                  InitialObjectManager::kItemLayerMask) &&
                            hit.gameObject() == item->gameObject();
+            // A finger there lands on the interface instead (picking ignores touches over it).
+            const bool onScreen = OnScreen({s.x, s.y});
+            const eng::EventSystem::Hit ui = onScreen ? eng::EventSystem::Raycast({s.x, s.y}) : eng::EventSystem::Hit{};
+            entry["overUi"] = !onScreen || ui.graphic != nullptr;
+            if (ui.graphic) entry["uiAbove"] = PathOf(ui.graphic->gameObject());
         }
         items.push_back(std::move(entry));
     }
@@ -128,11 +135,17 @@ json DescribeGame(Session&) {
 
     UIGameMain* screen = eng::Scene::FindObjectOfType<UIGameMain>();
     if (screen && screen->isOpen) {
-        json tray = json::array();
+        json tray = json::array(), trayPoints = json::array();
+        eng::Camera* camera = eng::Camera::main();
         if (screen->mFrame)
             for (const auto& item : screen->mFrame->Items())
-                if (item) tray.push_back(item->ModelName());
+                if (item) {
+                    tray.push_back(item->ModelName());
+                    const eng::Vec3 at = camera ? camera->WorldToScreenPoint(item->transform().position()) : eng::Vec3{0.0f};
+                    trayPoints.push_back({at.x, at.y});
+                }
         game["level"] = {{"tray", tray},
+                         {"trayPoints", trayPoints},
                          {"countdown", screen->CountDown},
                          {"timeText", screen->Text_Time ? screen->Text_Time->text : ""},
                          {"score", screen->TempScore},
@@ -144,7 +157,7 @@ json DescribeGame(Session&) {
     // The stored values read straight from the store: the accessors raise notifications.
     using V = GameMain::Runtime::ValueData;
     json stored = json::object();
-    for (std::string_view key : {V::kPropTimeKey, V::kPropRefreshPosKey, V::kPropExplodeKey, V::kPromptEvaluationKey,
+    for (std::string_view key : {V::kPropTimeKey, V::kPropRefreshPosKey, V::kPropExplodeKey, V::kPropUndoKey, V::kPromptEvaluationKey,
                                  V::kCurrentGameCountKey, V::kCurrentLevelScoreKey, V::kMaxScoreKey})
         stored[std::string(key)] = eng::Prefs::GetInt(key, 0);
     stored[std::string(V::kCurrentMaxLevelKey)] = eng::Prefs::GetInt(V::kCurrentMaxLevelKey, 1);

@@ -22,8 +22,20 @@ struct Options {
     std::string resources;                // a resource folder searched before the built-in ones
     bool autoplay = false;                // the game plays itself through the input path
     std::optional<int> levels;            // autoplay: stop after this many levels
+    std::optional<int> level;             // autoplay: start at this level, the tutorial done
+    std::string player = "tester";        // autoplay: who plays (tester, solver, casual)
     std::string bench;                    // run the named benchmark instead of the game
+    int width = 540, height = 960;        // window or offscreen size in pixels (--size WxH)
+    // Pixels the interface keeps clear at each edge, as a phone's notch or home bar would
+    // (--safe-area TOP[,BOTTOM[,LEFT,RIGHT]]).
+    int safeTop = 0, safeBottom = 0, safeLeft = 0, safeRight = 0;
 };
+
+inline constexpr int kMinSide = 64, kMaxSide = 8192, kMaxInset = 1000;
+// "WxH" (each side 64 to 8192 pixels) into width and height; false and `error` when it is not.
+bool ParseSize(const std::string& text, int& width, int& height, std::string& error);
+// "TOP[,BOTTOM[,LEFT,RIGHT]]" (pixels, 0 to kMaxInset) into the options' safe-area insets.
+bool ParseSafeArea(const std::string& text, Options& options, std::string& error);
 
 // Parses argv. Returns the exit code to leave with when parsing ends the run (--help, an
 // error), or nothing to go on.

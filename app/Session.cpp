@@ -86,11 +86,14 @@ bool Session::OpenAds(std::string& error) {
 bool Session::OpenVideo(std::string& error) {
     // Headless runs draw nothing unless a picture is asked for; then an offscreen GL context.
     const bool wantWindow = !options_.headless || options_.pictures || !options_.screenshot.empty();
+    eng::Screen::SetSafeArea({options_.safeTop, options_.safeBottom, options_.safeLeft, options_.safeRight});
     if (!wantWindow) {
-        eng::Screen::SetSize(540, 960);
+        eng::Screen::SetSize(options_.width, options_.height);
         return true;
     }
     eng::WindowOptions windowOptions;
+    windowOptions.width = options_.width;
+    windowOptions.height = options_.height;
     if (options_.headless) {
         eng::Window::ChooseHeadlessVideoDriver();
         windowOptions.hidden = true;
@@ -163,6 +166,14 @@ void Session::Step(int64_t frames, float delta) {
         if (window_ && last) window_->Present();
     }
     if (render_) render_->SetDrawing(drawing);
+}
+
+void Session::Resize(int width, int height) {
+    if (window_) {
+        window_->SetSize(width, height);
+    } else {
+        eng::Screen::SetSize(width, height);
+    }
 }
 
 bool Session::QuitRequested() const { return eng::AppServices::QuitRequested(); }

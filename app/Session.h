@@ -34,6 +34,9 @@ public:
     void Step(int64_t frames, float delta);
 
     bool QuitRequested() const;
+    // Gives the game a new screen size in pixels, as a window resized or a phone turned would:
+    // the window's when there is one, else the headless screen's. The next frame lays out anew.
+    void Resize(int width, int height);
     // Writes the last frame to PNG (needs the GL backend: a window, or --screenshot headless).
     bool Screenshot(const std::string& path, std::string& error);
     const Options& options() const { return options_; }

@@ -1,8 +1,10 @@
 #include "app/UiDriveCommands.h"
 
+#include "app/Options.h"
 #include "app/UiLocate.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -62,6 +64,12 @@ std::string TextOf(eng::SceneObject* object) {
     return {};
 }
 
+// The screen's size and safe area (x, y, w, h in pixels, bottom-left origin).
+json ScreenSize() {
+    const eng::Rect safe = eng::Screen::safeArea();
+    return {{"w", eng::Screen::width()}, {"h", eng::Screen::height()}, {"safe", {safe.x, safe.y, safe.width, safe.height}}};
+}
+
 json Pointer(Session& session, const json& command) {
     const float x = static_cast<float>(DriveProtocol::NumberField(command, "x"));
     const float y = static_cast<float>(DriveProtocol::NumberField(command, "y"));
@@ -85,6 +93,9 @@ json Click(Session& session, const json& command) {
     if (!object->GetComponent<eng::Selectable>()) throw DriveError(path + " is not clickable (no button or toggle)");
     std::optional<eng::Vec2> point = ScreenCentre(object);
     if (!point) throw DriveError(path + " is not on a canvas");
+    if (!OnScreen(*point))
+        throw DriveError(path + " is off the screen (its centre at " + std::to_string(point->x) + ", " +
+                         std::to_string(point->y) + ")");
     eng::EventSystem::Hit hit = eng::EventSystem::Raycast(*point);
     if (!hit.graphic) throw DriveError(path + " catches no pointer at its centre (off screen or not a raycast target)");
     if (!IsInside(hit.graphic->gameObject(), object)) {
@@ -105,7 +116,21 @@ void Describe(eng::SceneObject* object, json& out) {
         json item{{"path", PathOf(object)}};
         std::string text = TextOf(object);
         if (!text.empty()) item["text"] = text;
-        if (auto* selectable = object->GetComponent<eng::Selectable>()) item["usable"] = selectable->IsInteractable();
+        if (std::optional<eng::Rect> r = ScreenRect(object)) item["rect"] = {r->x, r->y, r->width, r->height};
+        if (auto* label = object->GetComponent<eng::Text>(); label && label->isActiveAndEnabled()) {
+            item["fits"] = label->fits();
+            item["fontSize"] = label->drawnFontSize();
+            const eng::Rect letters = label->drawnRect();
+            if (std::optional<eng::Rect> r = ScreenRect(object, &letters)) item["textRect"] = {r->x, r->y, r->width, r->height};
+        }
+        if (auto* selectable = object->GetComponent<eng::Selectable>()) {
+            item["usable"] = selectable->IsInteractable();
+            // Whether a tap at its centre presses it, or something else (a popup over it) takes it.
+            std::optional<eng::Vec2> centre = ScreenCentre(object);
+            const eng::EventSystem::Hit hit =
+                centre && OnScreen(*centre) ? eng::EventSystem::Raycast(*centre) : eng::EventSystem::Hit{};
+            item["reachable"] = hit.graphic && IsInside(hit.graphic->gameObject(), object);
+        }
         if (auto* toggle = object->GetComponent<eng::Toggle>()) item["on"] = toggle->isOn();
         out.push_back(std::move(item));
     }
@@ -121,7 +146,41 @@ json Ui(Session&, const json& command) {
     } else {
         for (eng::Canvas* canvas : eng::Canvas::SortedRootCanvases()) Describe(canvas->gameObject(), elements);
     }
-    return {{"elements", std::move(elements)}};
+    return {{"elements", std::move(elements)}, {"screen", ScreenSize()}};
+}
+
+// {"cmd":"type","text":"abc","enter":true}: typed text (and Return) for the field being edited; one frame runs.
+json Type(Session& session, const json& command) {
+    const std::string text = DriveProtocol::StringField(command, "text");
+    eng::Input::InjectText(text);
+    if (command.value("enter", false)) eng::Input::InjectKey(eng::Key::Return);
+    session.Step(1, Session::kFixedFrame);
+    return {{"text", text}};
+}
+
+// {"cmd":"resize","w":1600,"h":900}: the window resized or the phone turned; one frame runs.
+json Resize(Session& session, const json& command) {
+    const int w = DriveProtocol::IntField(command, "w"), h = DriveProtocol::IntField(command, "h");
+    if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide)
+        throw DriveError("\"w\" and \"h\" must be " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide));
+    session.Resize(w, h);
+    session.Step(1, Session::kFixedFrame);
+    return ScreenSize();
+}
+
+// {"cmd":"safe_area","top":80}: pixels a notch, rounded corners or a home bar take at each edge
+// (absent edges take none); one frame runs.
+json SafeArea(Session& session, const json& command) {
+    auto inset = [&](const char* name) {
+        if (!command.contains(name)) return 0;
+        const int v = DriveProtocol::IntField(command, name);
+        if (v < 0 || v > kMaxInset) throw DriveError(std::string("\"") + name + "\" must be 0 to " + std::to_string(kMaxInset));
+        return v;
+    };
+    const eng::ScreenInsets insets{inset("top"), inset("bottom"), inset("left"), inset("right")};
+    eng::Screen::SetSafeArea(insets);
+    session.Step(1, Session::kFixedFrame);
+    return ScreenSize();
 }
 
 json Screenshot(Session& session, const json& command) {
@@ -145,6 +204,9 @@ void RegisterUiCommands(DriveProtocol& drive, Session& session) {
     drive.Register("click", [&session](const json& c) { return Click(session, c); });
     drive.Register("ui", [&session](const json& c) { return Ui(session, c); });
     drive.Register("screenshot", [&session](const json& c) { return Screenshot(session, c); });
+    drive.Register("type", [&session](const json& c) { return Type(session, c); });
+    drive.Register("resize", [&session](const json& c) { return Resize(session, c); });
+    drive.Register("safe_area", [&session](const json& c) { return SafeArea(session, c); });
 }
 
 }  // namespace app

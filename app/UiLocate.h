@@ -18,5 +18,10 @@ std::string PathOf(const eng::SceneObject* object);
 bool IsInside(const eng::SceneObject* object, const eng::SceneObject* ancestor);
 // The element's centre in screen pixels, through its root canvas; none off any canvas.
 std::optional<eng::Vec2> ScreenCentre(eng::SceneObject* object);
+// The element's rectangle (or `local`, a rectangle in its rectangle's space) in screen pixels:
+// bottom-left origin, the bounds of its corners as drawn, scale included; none off any canvas.
+std::optional<eng::Rect> ScreenRect(eng::SceneObject* object, const eng::Rect* local = nullptr);
+// Whether a screen point lies on the screen.
+bool OnScreen(eng::Vec2 point);
 
 }  // namespace app

@@ -104,6 +104,16 @@ std::string LanguageManager::GetText(const std::string& strCode) const {
     return kMissingText;
 }
 
+std::string LanguageManager::GetText(const std::string& strCode, std::string_view value) const {
+    std::string text = GetText(strCode);
+    Fill(text, value);
+    return text;
+}
+
+void LanguageManager::Fill(std::string& pattern, std::string_view value) {
+    if (size_t at = pattern.find("{0}"); at != std::string::npos) pattern.replace(at, 3, value);
+}
+
 void LanguageManager::ChangeCurrentLanguage(SystemLanguage language) {
     LanguageCustomType = ColumnOf(language);
     auto* hub = GameMain::Runtime::EventManager::Instance();

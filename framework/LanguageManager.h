@@ -13,6 +13,7 @@
 // English), with the error "暂无多语言文字：<code>" logged. The table is read once.
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "framework/SystemLanguage.h"
 #include "hub/MonoSingleton.h"
@@ -28,6 +29,10 @@ public:
     // --- look-ups ---
     // The text of `strCode` in the current column, or "Info".
     std::string GetText(const std::string& strCode) const;
+    // The same with its placeholder {0} filled with `value` ("Level {0}" and "7": "Level 7").
+    std::string GetText(const std::string& strCode, std::string_view value) const;
+    // Fills the first {0} of `pattern` in place with `value` (no allocation when it has room).
+    static void Fill(std::string& pattern, std::string_view value);
 
     // --- the language ---
     // Switches the column (English's for a language without one) and raises ChangeCurLanguage.

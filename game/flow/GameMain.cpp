@@ -58,14 +58,6 @@ void PlayStartSound() {
     if (Qel::AudioManager* audio = Qel::AudioManager::Instance()) audio->PlaySoundNormal(kStartSound);
 }
 
-// The level screen shows level and score where the title bar's gold counter sits; the counter
-// stays in place (coins still fly to it) but is hidden while a level is on.
-void ShowGoldCounter(UITitle* title, bool show) {
-    if (!title || !title->Btn_Gold) return;
-    eng::SceneObject* counter = title->Btn_Gold->gameObject();
-    if (counter->activeSelf() != show) counter->SetActive(show);
-}
-
 void RaiseResetLevelData() {
     EventManager* events = EventManager::Instance();
     if (events && !events->ResetLevelData.Empty()) events->ResetLevelData.Raise();
@@ -136,13 +128,12 @@ void GameMain::LaunchGame() {
 
 void GameMain::PrepareLevelScreen() {
     Qel::UIManager& ui = Qel::UIManager::Instance();
-    ui.PrepareCanvas(Qel::UIManager::PanelName<UIGameMain>(), UIGameMain::kCounterGlyphs);
+    ui.PrepareCanvas(Qel::UIManager::PanelName<UIGameMain>(), UIGameMain::CounterGlyphs());
     // A new player's first level is the guided one.
     if (Qel::QelData::CheckGuideComplete(1)) ui.PrepareCanvas("Guide_ClickItem", "");
 }
 
 void GameMain::SelectedGame() {
-    ShowGoldCounter(uITitle.Get(), true);
     Qel::UIManager::Instance().OpenCanvas<UISelectedLevel>();
     EventManager* events = EventManager::Instance();
     if (!events->ExitGame.Empty()) events->ExitGame.Raise();
@@ -152,7 +143,6 @@ void GameMain::SelectedGame() {
 void GameMain::StarGame() {
     PlayStartSound();
     Qel::UIManager::Instance().OpenCanvas<UIGameMain>();
-    ShowGoldCounter(uITitle.Get(), false);
     ChangeBG();
     if (InitialObjectManager* board = GenerateObject.Get()) board->StarGame(ValueData::CurrentSelectedLevel());
     ChangeUnderwy();
@@ -263,7 +253,7 @@ Qel::UIBase* GameMain::OfferProp(RewardType kind) { return UIGetProp::OfferOne(k
 
 // --- tables, pictures, places ---
 
-const LevelItem& GameMain::GetLevelTable(int currentShowLevel) const {
+LevelItem GameMain::GetLevelTable(int currentShowLevel) const {
     HEAP_ASSERT(TableLevel, "GameMain has no level table: fix AssetsData/AssetsDataRandomRewards (see the log)");
     return TableLevel->GetLevelTable(currentShowLevel);
 }
@@ -287,15 +277,7 @@ void GameMain::ChangeBG() {
 }
 
 void GameMain::ChangeWallBoundray() {
-    eng::Camera* camera = eng::Camera::main();
-    if (!camera || !BgPanelMaterial || !WallRight || !WallLeft) return;
-    const Plane floor{{0.0f, 1.0f, 0.0f}, -BgPanelMaterial->transform().position().y};
-    std::array<eng::Vec3, 4> corners{};
-    CameraManager::Instance()->GetPlanCorners(floor, *camera, corners);
-    eng::Transform& right = WallRight->transform();
-    eng::Transform& left = WallLeft->transform();
-    right.SetPosition({corners[0].x, right.position().y, right.position().z});
-    left.SetPosition({corners[1].x, left.position().y, left.position().z});
+    if (CameraManager* cameras = CameraManager::Instance()) cameras->FrameHeap();
 }
 
 eng::Vec3 GameMain::GetBtn_GoldPos(bool isUICamera) const {

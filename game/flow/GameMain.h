@@ -83,14 +83,17 @@ public:
     Qel::UIBase* OfferProp(RewardType kind) override;
 
     // --- tables, pictures and places ---
-    // Row `currentShowLevel` of the level table, wrapping past the last row.
-    const LevelItem& GetLevelTable(int currentShowLevel) const override;
+    // The row level `currentShowLevel` plays; past the last row the road repeats from row 1
+    // with shorter times (AssetsDataRandomRewards::GetLevelTable).
+    LevelItem GetLevelTable(int currentShowLevel) const override;
     // Paints the current theme's background on the background panel: the picture's texture
     // itself when the picture is all of it, else a copy of its block; a theme painted already
     // keeps its texture (no copy, no upload).
     void ChangeBG();
-    // Moves WallRight and WallLeft to the x of the floor seen at the screen's bottom-left and
-    // bottom-right corners, so no item can lie beyond the screen's sides.
+    // Fits the play field to the screen. The walls keep the scene's places (the width a phone's
+    // portrait sees at its bottom corners), so the heap is the same on every screen; the camera
+    // frames the box between the status row and the tray (CameraManager::FrameHeap), now and
+    // after every change of the screen's shape.
     void ChangeWallBoundray();
     // The gold counter's position, in the UI camera's world or carried into the main camera's.
     eng::Vec3 GetBtn_GoldPos(bool isUICamera) const;

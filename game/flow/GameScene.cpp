@@ -1,5 +1,8 @@
 #include "game/flow/GameScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/flow/GameModule.h"
 #include "game/board/InitialObjectManager.h"
 #include "game/data/ThemeType.h"
@@ -21,20 +24,37 @@
 namespace GameMain::Runtime {
 namespace {
 
-// A 1 x 1 quad in the XZ plane facing up, its picture's top towards +Z (away from the camera).
+// The theme's picture as a 1 x 1 quad in the XZ plane facing up, its top towards +Z (away from
+// the camera), ringed by mirrored copies that fade a little darker: a wide or a zoomed-out view
+// sees the picture carry on past its edges instead of bare clear colour, and the play column
+// stays the brightest part.
 std::shared_ptr<eng::Mesh> PictureQuad() {
     static std::shared_ptr<eng::Mesh> quad = [] {
+        constexpr int kAcross = 3, kDeep = 2;  // copies on each side, sideways and in depth
+        constexpr float kDarkest = 0.72f;      // brightness one copy out and beyond
         auto mesh = std::make_shared<eng::Mesh>();
-        const eng::Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (eng::Vec2 c : corners) {
-            eng::Vertex v;
-            v.position = {c.x - 0.5f, 0.0f, c.y - 0.5f};
-            v.normal = {0.0f, 1.0f, 0.0f};
-            v.color = eng::Vec4(1.0f);
-            v.uv = c;
-            mesh->vertices.push_back(v);
+        auto brightness = [](float x, float z) {
+            const float out = std::clamp(std::max(std::fabs(x), std::fabs(z)) - 0.5f, 0.0f, 1.0f);
+            return 1.0f - (1.0f - kDarkest) * out;
+        };
+        for (int j = -kDeep; j <= kDeep; ++j) {
+            for (int i = -kAcross; i <= kAcross; ++i) {
+                // Every other copy mirrored, so each seam meets the same row of pixels.
+                const bool flipU = (i & 1) != 0, flipV = (j & 1) != 0;
+                const uint32_t base = static_cast<uint32_t>(mesh->vertices.size());
+                const eng::Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                for (eng::Vec2 c : corners) {
+                    eng::Vertex v;
+                    v.position = {static_cast<float>(i) + c.x - 0.5f, 0.0f, static_cast<float>(j) + c.y - 0.5f};
+                    v.normal = {0.0f, 1.0f, 0.0f};
+                    const float b = brightness(v.position.x, v.position.z);
+                    v.color = eng::Vec4(b, b, b, 1.0f);
+                    v.uv = {flipU ? 1.0f - c.x : c.x, flipV ? 1.0f - c.y : c.y};
+                    mesh->vertices.push_back(v);
+                }
+                for (uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u}) mesh->indices.push_back(base + k);
+            }
         }
-        mesh->indices = {0, 2, 1, 0, 3, 2};
         mesh->MarkChanged();
         return mesh;
     }();

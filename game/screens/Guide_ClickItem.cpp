@@ -10,6 +10,7 @@
 #include "game/data/ValueData.h"
 #include "game/screens/HollowOutMask.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
@@ -82,7 +83,10 @@ void Guide_ClickItem::Update() {
     if (!item && (item = FirstRemaining())) CurItem = item;
     if (!item) return;
     const eng::Vec3 p = Qel::UIManager::Instance().MainCameraToUICameraPos(item->transform().position());
-    if (LengthSquared(p - TargetPos) > kFollowSquared) OpenTargetItem(p);
+    // A new screen shape moves the item on the screen and the spotlight's canvas under it.
+    const bool newScreen = screenRevision_ != eng::Screen::revision();
+    screenRevision_ = eng::Screen::revision();
+    if (newScreen || LengthSquared(p - TargetPos) > kFollowSquared) OpenTargetItem(p);
 }
 
 void Guide_ClickItem::OpenTargetItem(eng::Vec3 UIpos) {

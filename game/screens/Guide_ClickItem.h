@@ -57,6 +57,7 @@ public:
     InitialObjectItem* CurrentItem() const { return CurItem.Get(); }
     eng::Vec3 InitFingPos{0.0f};
     eng::Vec3 TargetPos{0.0f};
+    unsigned screenRevision_ = 0;  // Screen::revision() the spotlight was placed for
 
     static constexpr float kFollowSquared = 0.05f;   // item moves beyond this restart the pass
     static constexpr float kArrivedSquared = 0.1f;   // the light still where the pass started

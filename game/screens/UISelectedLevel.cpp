@@ -70,6 +70,8 @@ void UISelectedLevel::SetLangue() {
     if (eng::Text* text = Txt_PlayNew.Get()) text->text = language->GetText(kPlayCode);
     if (eng::Text* text = Text_Task.Get()) text->text = language->GetText(kTaskCode);
     if (eng::Text* text = Text_Rank.Get()) text->text = language->GetText(kRankCode);
+    for (eng::Ref<UISelected_LevelItem>& card : Items)
+        if (UISelected_LevelItem* live = card.Get()) live->ShowLevel();
 }
 
 void UISelectedLevel::OnOpen() {
@@ -127,8 +129,11 @@ UISelected_LevelItem* UISelectedLevel::CreateItem(int _level, eng::Transform& tr
 }
 
 void UISelectedLevel::UpdateArrows() {
-    // Level 1 has nothing to its left.
-    if (eng::Button* left = Btn_LeftLevel.Get()) left->gameObject()->SetActive(ValueData::CurrentSelectedLevel() > 1);
+    // Level 1 has nothing to its left; the locked level after the last reached, nothing to its right.
+    const int selected = ValueData::CurrentSelectedLevel();
+    if (eng::Button* left = Btn_LeftLevel.Get()) left->gameObject()->SetActive(selected > 1);
+    if (eng::Button* right = Btn_RightLevel.Get())
+        right->gameObject()->SetActive(selected < ValueData::CurrentMaxLevel() + 1);
 }
 
 void UISelectedLevel::UpdatePoints(int num) {

@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 
@@ -29,6 +30,7 @@ struct State {
     std::string typed;
     std::array<bool, 6> keys{};
     bool textInput = false;
+    bool textSecret = false;
 };
 
 State& S() {
@@ -62,9 +64,13 @@ Vec2 Input::mousePosition() { return S().position; }
 
 const std::string& Input::inputString() { return S().typed; }
 bool Input::GetKeyDown(Key key) { return S().keys[static_cast<size_t>(key)]; }
-void Input::StartTextInput() { S().textInput = true; }
+void Input::StartTextInput(bool secret) {
+    S().textInput = true;
+    S().textSecret = secret;
+}
 void Input::StopTextInput() { S().textInput = false; }
 bool Input::textInputActive() { return S().textInput; }
+bool Input::textInputSecret() { return S().textInput && S().textSecret; }
 
 void Input::InjectPointer(Vec2 pos, bool down) { PointerFrom(kMouseSource, pos, down); }
 
@@ -107,18 +113,23 @@ void Input::BeginFrame() {
         } else if (e.kind == EventKind::Move) {
             s.position = e.pos;
         } else if (e.kind == EventKind::Text) {
+            // A frame reads its text before its keys: text typed after a key waits for the next.
+            if (std::find(s.keys.begin(), s.keys.end(), true) != s.keys.end()) break;
             s.typed += e.text;
         } else {
-            s.keys[static_cast<size_t>(e.key)] = true;
+            bool& down = s.keys[static_cast<size_t>(e.key)];
+            if (down) break;  // a key pressed twice counts twice, one frame each
+            down = true;
         }
         s.queue.pop_front();
     }
 }
 
 void Input::Reset() {
-    bool textInput = S().textInput;
+    const bool textInput = S().textInput, secret = S().textSecret;
     S() = State{};
     S().textInput = textInput;
+    S().textSecret = secret;
 }
 
 }  // namespace eng

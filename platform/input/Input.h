@@ -29,10 +29,12 @@ public:
     static const std::string& inputString();
     // The key was pressed in this frame (key repeat counts as presses).
     static bool GetKeyDown(Key key);
-    // Asks for text entry (the on-screen keyboard on phones); the window reads the request.
-    static void StartTextInput();
+    // Asks for text entry (the on-screen keyboard on phones); the window reads the request. A
+    // secret entry (a password) gets a keyboard that neither shows nor learns what is typed.
+    static void StartTextInput(bool secret = false);
     static void StopTextInput();
     static bool textInputActive();
+    static bool textInputSecret();
 
     // --- feeding events in (the window, drive mode, tests) ---
     // The primary pointer at `pos` (pixels, bottom-left origin), down or up. Moves while held

@@ -61,18 +61,10 @@ int FastHullShape::Farthest(const btVector3& d) const {
     return found;
 }
 
-btVector3 FastHullShape::localGetSupportingVertexWithoutMargin(const btVector3& direction) const {
-    // dot(p * s, d) = dot(p, s * d): search the unscaled points, scale the answer.
-    const btVector3& scale = getLocalScalingNV();
-    const int i = Farthest(direction * scale);
-    const Block& b = (*blocks_)[static_cast<size_t>(i / 4)];
-    return btVector3(b.x[i % 4], b.y[i % 4], b.z[i % 4]) * scale;
-}
-
 void FastHullShape::batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* directions, btVector3* out,
                                                                       int count) const {
     for (int i = 0; i < count; ++i) {
-        out[i] = localGetSupportingVertexWithoutMargin(directions[i]);
+        out[i] = Support(directions[i]);
         // Bullet keeps the support distance in the fourth component.
         out[i][3] = directions[i].dot(out[i]);
     }

@@ -27,7 +27,16 @@ public:
     // to make them here.
     FastHullShape(const btVector3* points, int count, std::shared_ptr<const Blocks> blocks = nullptr);
 
-    btVector3 localGetSupportingVertexWithoutMargin(const btVector3& direction) const override;
+    // The farthest point in `direction` (shape space, scaled, without the margin); what the
+    // virtual below answers, callable without the virtual call.
+    btVector3 Support(const btVector3& direction) const {
+        // dot(p * s, d) = dot(p, s * d): search the unscaled points, scale the answer.
+        const btVector3& scale = getLocalScalingNV();
+        const int i = Farthest(direction * scale);
+        const Block& b = (*blocks_)[static_cast<size_t>(i / 4)];
+        return btVector3(b.x[i % 4], b.y[i % 4], b.z[i % 4]) * scale;
+    }
+    btVector3 localGetSupportingVertexWithoutMargin(const btVector3& direction) const override { return Support(direction); }
     void batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* directions, btVector3* out,
                                                            int count) const override;
     const char* getName() const override { return "FastHull"; }

@@ -24,7 +24,7 @@
 namespace eng {
 
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{HullPairAlgorithm::ConfigurationInfo()};
     btCollisionDispatcher dispatcher{&config};
     btGjkEpaPenetrationDepthSolver depth;
     HullPairAlgorithm::CreateFunc hullPairs{&depth};

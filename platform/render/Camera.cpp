@@ -31,6 +31,7 @@ void Camera::Reflect(Reflector& r) {
     r.Field("cullingMask", &Camera::cullingMask_);
     r.Field("depth", &Camera::depth_);
     r.Field("isMainCamera", &Camera::isMain_);
+    r.Field("lensShift", &Camera::lensShift_);
 }
 
 Camera* Camera::main() {
@@ -82,14 +83,19 @@ Mat4 Camera::projectionMatrix() const {
         return glm::orthoLH_NO(-orthographicSize_ * a, orthographicSize_ * a, -orthographicSize_, orthographicSize_,
                                near_, far_);
     }
-    return glm::perspectiveLH_NO(fieldOfView_ * Mathf::kDeg2Rad, a, near_, far_);
+    Mat4 m = glm::perspectiveLH_NO(fieldOfView_ * Mathf::kDeg2Rad, a, near_, far_);
+    // Clip w is the view depth, so a depth-weighted x and y offset is a constant NDC offset.
+    m[2][0] += lensShift_.x * 2.0f;
+    m[2][1] += lensShift_.y * 2.0f;
+    return m;
 }
 
 Vec3 Camera::ViewportToCameraSpace(Vec3 v) const {
     const float nx = v.x * 2.0f - 1.0f, ny = v.y * 2.0f - 1.0f;
     if (orthographic_) return {nx * orthographicSize_ * aspect(), ny * orthographicSize_, v.z};
     const float tanHalf = std::tan(fieldOfView_ * 0.5f * Mathf::kDeg2Rad);
-    return {nx * tanHalf * aspect() * v.z, ny * tanHalf * v.z, v.z};
+    const float sx = nx - lensShift_.x * 2.0f, sy = ny - lensShift_.y * 2.0f;
+    return {sx * tanHalf * aspect() * v.z, sy * tanHalf * v.z, v.z};
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 worldPoint) const {
@@ -101,7 +107,8 @@ Vec3 Camera::WorldToViewportPoint(Vec3 worldPoint) const {
     const float tanHalf = std::tan(fieldOfView_ * 0.5f * Mathf::kDeg2Rad);
     // A point in the camera plane has no projection; keep the numbers finite.
     const float z = std::fabs(p.z) < 1e-7f ? (p.z < 0.0f ? -1e-7f : 1e-7f) : p.z;
-    return {p.x / (z * tanHalf * aspect()) * 0.5f + 0.5f, p.y / (z * tanHalf) * 0.5f + 0.5f, p.z};
+    return {p.x / (z * tanHalf * aspect()) * 0.5f + 0.5f + lensShift_.x, p.y / (z * tanHalf) * 0.5f + 0.5f + lensShift_.y,
+            p.z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewportPoint) const {

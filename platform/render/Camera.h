@@ -46,6 +46,11 @@ public:
     void SetClipPlanes(float nearPlane, float farPlane) { near_ = nearPlane, far_ = farPlane; }
     // Width over height of the pixel rectangle.
     float aspect() const;
+    // Moves the picture across the view without turning the camera, in fractions of the view's
+    // width and height (Unity's lens shift): (0, 0.25) shows what the camera looks at a quarter
+    // of the view above the middle. Perspective cameras only.
+    Vec2 lensShift() const { return lensShift_; }
+    void SetLensShift(Vec2 shift) { lensShift_ = shift; }
 
     // --- what and where it draws ---
     CameraClearFlags clearFlags() const { return clearFlags_; }
@@ -94,6 +99,7 @@ private:
     float orthographicSize_ = 5.0f;
     float near_ = 0.3f;
     float far_ = 1000.0f;
+    Vec2 lensShift_{0.0f, 0.0f};
     CameraClearFlags clearFlags_ = CameraClearFlags::SolidColor;
     Color background_{0.192f, 0.302f, 0.475f, 1.0f};
     uint32_t cullingMask_ = 0xFFFFFFFFu;

@@ -97,12 +97,9 @@ void Window::RefreshSize() {
     Screen::SetSize(drawableWidth_, drawableHeight_);
 }
 
-void Window::SetForeground(bool foreground) {
-    if (foreground == foreground_) return;
-    foreground_ = foreground;
-    // A finger held while the app left would otherwise stay down for ever.
-    Input::Reset();
-    if (onLifecycle_) onLifecycle_(foreground);
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(Sdl(window_), width, height);
+    RefreshSize();
 }
 
 bool Window::PumpEvents() {

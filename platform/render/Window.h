@@ -42,6 +42,9 @@ public:
     // --- size ---
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
+    // Asks for a new size in screen points, as a user dragging the window's edge would; Screen
+    // takes the drawable size the window then has.
+    void SetSize(int width, int height);
     std::string videoDriver() const;
 
     // --- lifecycle ---

@@ -62,6 +62,8 @@ TextLayout TextLayout::Measure(Font& font, std::string_view utf8, const TextSett
 
 void TextLayout::Rebuild(Font& font, std::string_view utf8, const TextSettings& s) { Run(font, utf8, s, true); }
 
+void TextLayout::Remeasure(Font& font, std::string_view utf8, const TextSettings& s) { Run(font, utf8, s, false); }
+
 std::string TextLayout::LineText(size_t line) const {
     const TextLine& l = lines_.at(line);
     return Utf8::Encode(std::u32string_view(text_).substr(l.begin, l.end - l.begin));
@@ -72,6 +74,7 @@ void TextLayout::Run(Font& font, std::string_view utf8, const TextSettings& s, b
     lines_.clear();
     quads_.clear();
     width_ = height_ = 0;
+    brokeInsideWord_ = false;
     const std::u32string& text = text_;
     const float fs = std::max(0.0f, s.fontSize);
 
@@ -117,6 +120,7 @@ void TextLayout::Run(Font& font, std::string_view utf8, const TextSettings& s, b
         if (overflow) {
             // Break at the last opportunity; a word wider than the line breaks where it must.
             size_t at = lastBreak > start ? lastBreak : i;
+            brokeInsideWord_ = brokeInsideWord_ || (at == i && !BreakBefore(text, i));
             pushLine(start, at);
             start = at;
             while (start < i && IsSpace(text[start])) ++start;

@@ -50,6 +50,8 @@ public:
     static TextLayout Measure(Font& font, std::string_view utf8, const TextSettings& settings);
     // Build into this layout, reusing its memory: for a layout kept and rebuilt on each change.
     void Rebuild(Font& font, std::string_view utf8, const TextSettings& settings);
+    // Measure into this layout, reusing its memory (no quads, no atlas).
+    void Remeasure(Font& font, std::string_view utf8, const TextSettings& settings);
 
     // --- results ---
     const std::vector<GlyphQuad>& quads() const { return quads_; }
@@ -59,6 +61,8 @@ public:
     // the last line's descender.
     float width() const { return width_; }
     float height() const { return height_; }
+    // Whether a word wider than the wrap width had to break inside itself (no text fits such a box).
+    bool brokeInsideWord() const { return brokeInsideWord_; }
     // The line's text as UTF-8 (tests and logs).
     std::string LineText(size_t line) const;
 
@@ -69,6 +73,7 @@ private:
     std::vector<TextLine> lines_;
     std::vector<GlyphQuad> quads_;
     float width_ = 0, height_ = 0;
+    bool brokeInsideWord_ = false;
     // Working lists of a run, per code point, kept for the next rebuild.
     std::vector<float> advance_;
     std::vector<const GlyphInfo*> glyph_;

@@ -49,7 +49,9 @@ Canvas* Canvas::rootCanvas() {
 
 float Canvas::scaleFactor() const {
     const CanvasScaler* s = gameObject()->GetComponent<CanvasScaler>();
-    return s ? s->ComputeScaleFactor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) : 1.0f;
+    if (!s) return 1.0f;
+    const Rect safe = Screen::safeArea();
+    return s->ComputeScaleFactor(safe.width, safe.height);
 }
 
 Vec2 Canvas::canvasSize() const {

@@ -3,6 +3,8 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 
+#include <vector>
+
 namespace eng {
 
 HEAP_COMPONENT(CanvasGroup);
@@ -15,12 +17,15 @@ void CanvasGroup::Reflect(Reflector& r) {
 }
 
 namespace {
-// Visits the effective groups from `t` upward; `visit` returns false to stop.
+// Visits the effective groups from `t` upward; `visit` returns false to stop. Runs for every
+// element drawn each frame (main thread only): each object's groups are listed into kept memory.
 template <class F>
 void ForEachGroup(const Transform& t, F visit) {
+    static std::vector<CanvasGroup*> groups;
     for (const Transform* p = &t; p; p = p->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : p->gameObject()->GetComponents<CanvasGroup>()) {
+        p->gameObject()->GetComponents(groups);
+        for (CanvasGroup* g : groups) {
             if (!g->isActiveAndEnabled()) continue;
             if (!visit(*g)) return;
             stop = stop || g->ignoreParentGroups;

@@ -14,13 +14,18 @@ void CanvasScaler::Reflect(Reflector& r) {
     r.Field("scaleFactor", &CanvasScaler::scaleFactor);
 }
 
+float CanvasScaler::ScaleToFit(Vec2 reference, Vec2 size) {
+    if (reference.x <= 0 || reference.y <= 0 || size.x <= 0 || size.y <= 0) return 1.0f;
+    return std::min(size.x / reference.x, size.y / reference.y);
+}
+
 float CanvasScaler::ComputeScaleFactor(float sw, float sh) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize || referenceResolution.x <= 0 || referenceResolution.y <= 0)
         return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (sw <= 0 || sh <= 0) return 1.0f;
     const float rw = sw / referenceResolution.x, rh = sh / referenceResolution.y;
     switch (screenMatchMode) {
-        case ScreenMatchMode::Expand: return std::min(rw, rh);
+        case ScreenMatchMode::Expand: return ScaleToFit(referenceResolution, {sw, sh});
         case ScreenMatchMode::Shrink: return std::max(rw, rh);
         case ScreenMatchMode::MatchWidthOrHeight:
         default: {

@@ -1,6 +1,8 @@
 #pragma once
 // Scales a root canvas so that layouts made for the reference resolution (1080 x 1920) fit any
-// screen: matching the width, the height, or a blend of the two (Unity's CanvasScaler).
+// screen: matching the width, the height, a blend of the two, or (the default) the tighter side,
+// so the reference rectangle always fits whole (Unity's CanvasScaler, Expand). The sides are
+// measured on the screen's safe area: what a notch takes is never counted as room.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
@@ -14,16 +16,21 @@ class CanvasScaler : public Component {
 public:
     static void Reflect(Reflector& r);
 
+    // The size layouts are made for: a phone's portrait.
+    static constexpr Vec2 kReferenceResolution{1080.0f, 1920.0f};
+    // Screen pixels per canvas unit that fit all of `reference` inside `size`.
+    static float ScaleToFit(Vec2 reference, Vec2 size);
+
     // --- settings ---
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    Vec2 referenceResolution{1080.0f, 1920.0f};
-    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    Vec2 referenceResolution = kReferenceResolution;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     float matchWidthOrHeight = 0;  // 0: match the width, 1: the height
     float scaleFactor = 1;         // for ConstantPixelSize
 
     // --- result ---
-    // Screen pixels per canvas unit for a screen of this size.
-    float ComputeScaleFactor(float screenWidth, float screenHeight) const;
+    // Screen pixels per canvas unit for a safe area of this size.
+    float ComputeScaleFactor(float safeWidth, float safeHeight) const;
 };
 
 }  // namespace eng

@@ -58,7 +58,7 @@ void InputField::ActivateInputField() {
     if (focused_ || !IsInteractable()) return;
     focused_ = true;
     blink_ = 0;
-    Input::StartTextInput();
+    Input::StartTextInput(contentType == ContentType::Password);
     Refresh();
 }
 

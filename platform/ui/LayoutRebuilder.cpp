@@ -1,14 +1,15 @@
 #include "platform/ui/LayoutRebuilder.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/LayoutSelfController.h"
 #include "platform/ui/RectTransform.h"
 
 namespace eng {
 namespace {
 void Rebuild(Transform& t) {
     SceneObject* obj = t.gameObject();
-    if (ContentSizeFitter* f = obj->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Fit();
+    for (LayoutSelfController* c : obj->GetComponents<LayoutSelfController>())
+        if (c->enabled()) c->SetLayout();
     if (RectTransform* rt = obj->GetComponent<RectTransform>()) rt->ApplyLayout();
     for (int i = 0; i < t.childCount(); ++i) Rebuild(*t.GetChild(i));
 }

@@ -1,5 +1,8 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Texture.h"
@@ -42,6 +45,8 @@ void Text::Reflect(Reflector& r) {
     r.Field("shadow", &Text::shadow);
     r.Field("effectColor", &Text::effectColor);
     r.Field("effectDistance", &Text::effectDistance);
+    r.Field("resizeTextForBestFit", &Text::resizeTextForBestFit);
+    r.Field("resizeTextMinSize", &Text::resizeTextMinSize);
 }
 
 void Text::SetFont(std::shared_ptr<Font> f) {
@@ -98,6 +103,59 @@ TextSettings Text::Settings(float pixelsPerUnit) const {
     return s;
 }
 
+bool Text::Inside(const TextLayout& layout, const TextSettings& settings) {
+    // Half a unit of slack: sizes are floats, and a text measured to the box's exact width fits.
+    constexpr float kSlack = 0.5f;
+    return layout.width() <= settings.boxWidth + kSlack && layout.height() <= settings.boxHeight + kSlack &&
+           !layout.brokeInsideWord();
+}
+
+Text::Fit Text::FitIn(Font& f, const TextSettings& settings) const {
+    auto measure = [&](float size) {
+        TextSettings s = settings;
+        s.fontSize = size;
+        measure_.Remeasure(f, text, s);
+        return Fit{size, Inside(measure_, s), {measure_.width(), measure_.height()}};
+    };
+    const float design = settings.fontSize;
+    const Fit atDesign = measure(design);
+    if (text.empty() || atDesign.fits || !resizeTextForBestFit) return atDesign;
+    const Fit smallest = measure(std::clamp(resizeTextMinSize, 1.0f, design));
+    if (!smallest.fits) return smallest;
+    // Whole units between the smallest size that fits and the design size that does not.
+    Fit lo = smallest;
+    float hi = design;
+    while (hi - lo.fontSize > 1.0f) {
+        const float mid = std::floor((lo.fontSize + hi) * 0.5f);
+        if (mid <= lo.fontSize) break;
+        const Fit at = measure(mid);
+        if (at.fits) lo = at;
+        else hi = mid;
+    }
+    return lo;
+}
+
+Rect Text::drawnRect() const {
+    auto f = font();
+    const Rect r = rectTransform()->rect();
+    if (!f || text.empty()) return {r.center().x, r.center().y, 0, 0};
+    const Vec2 extent = FitIn(*f, Settings(1)).extent;
+    const int a = static_cast<int>(alignment);
+    const float x = a % 3 == 0 ? r.xMin() : a % 3 == 1 ? r.center().x - extent.x * 0.5f : r.xMax() - extent.x;
+    const float y = a / 3 == 0 ? r.yMax() - extent.y : a / 3 == 1 ? r.center().y - extent.y * 0.5f : r.yMin();
+    return {x, y, extent.x, extent.y};
+}
+
+float Text::drawnFontSize() const {
+    auto f = font();
+    return f ? FitIn(*f, Settings(1)).fontSize : fontSize;
+}
+
+bool Text::fits() const {
+    auto f = font();
+    return !f || FitIn(*f, Settings(1)).fits;
+}
+
 float Text::preferredWidth() const {
     auto f = font();
     if (!f) return 0;
@@ -147,12 +205,21 @@ void Text::PopulateMesh(UiMesh& mesh) {
     inputs.effectDistance = effectDistance;
     inputs.outline = outline;
     inputs.shadow = shadow;
+    inputs.bestFit = resizeTextForBestFit;
+    inputs.minSize = resizeTextMinSize;
     if (meshBuilds_ == 0 || inputs != builtInputs_ || text != builtText_) Rebuild(*f, inputs);
     mesh.Append(mesh_);
 }
 
 void Text::Rebuild(Font& f, const MeshInputs& inputs) {
-    layout_.Rebuild(f, text, inputs.settings);
+    TextSettings settings = inputs.settings;
+    layout_.Rebuild(f, text, settings);
+    if (inputs.bestFit && !Inside(layout_, settings)) {
+        // The outline shrinks with the text, so a small label keeps its letters open.
+        settings.fontSize = FitIn(f, settings).fontSize;
+        settings.outlineWidth *= settings.fontSize / std::max(1.0f, inputs.settings.fontSize);
+        layout_.Rebuild(f, text, settings);
+    }
     mesh_.Clear();
     auto emit = [&](Vec2 offset, Color col, bool outlines) {
         for (const GlyphQuad& q : layout_.quads()) {

@@ -1,6 +1,7 @@
 #include "platform/ui/UiModule.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -29,6 +32,9 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<InputField>("InputField");
     ComponentRegistry::Register<RectMask>("RectMask");
     ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
+    ComponentRegistry::Register<SafeArea>("SafeArea");
+    ComponentRegistry::Register<AspectRatioFitter>("AspectRatioFitter");
+    ComponentRegistry::Register<ScrollRect>("ScrollRect");
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/LayoutSelfController.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -31,15 +31,18 @@ void Collect(Transform& t, Canvas& root, bool clipped, Rect clip, std::vector<Gr
     for (int i = 0; i < t.childCount(); ++i) Collect(*t.GetChild(i), root, clipped, clip, out, scratch);
 }
 
-void Layout(Transform& t, Canvas& root) {
+// `controllers` holds one object's self-controllers at a time, kept from one call to the next.
+void Layout(Transform& t, Canvas& root, std::vector<LayoutSelfController*>& controllers) {
     SceneObject* obj = t.gameObject();
     if (!obj->activeInHierarchy()) return;
     if (Canvas* c = obj->GetComponent<Canvas>(); c && c != &root && c->isRootCanvas()) return;
     if (RectTransform* rt = obj->GetComponent<RectTransform>()) {
-        if (ContentSizeFitter* f = obj->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->Fit();
+        obj->GetComponents(controllers);
+        for (LayoutSelfController* c : controllers)
+            if (c->isActiveAndEnabled()) c->SetLayout();
         rt->ApplyLayout();
     }
-    for (int i = 0; i < t.childCount(); ++i) Layout(*t.GetChild(i), root);
+    for (int i = 0; i < t.childCount(); ++i) Layout(*t.GetChild(i), root, controllers);
 }
 
 }  // namespace
@@ -50,8 +53,9 @@ void CollectGraphics(Canvas& root, std::vector<GraphicEntry>& out, std::vector<G
 }
 
 void LayoutCanvas(Canvas& root) {
+    static std::vector<LayoutSelfController*> controllers;  // main thread only
     root.UpdatePlacement();
-    Layout(root.transform(), root);
+    Layout(root.transform(), root, controllers);
 }
 
 const std::vector<Canvas*>& LayoutAll(RootCanvasList& roots) {

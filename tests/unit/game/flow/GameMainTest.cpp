@@ -80,26 +80,50 @@ struct SceneFixture : ::testing::Test {
     std::unique_ptr<eng::World> world;
 };
 
-TEST_F(SceneFixture, TheSideWallsStandWhereTheScreensBottomCornersSeeTheFloor) {
-    for (auto [width, height] : {std::pair{540, 960}, std::pair{600, 1300}, std::pair{768, 1024}}) {
+TEST_F(SceneFixture, TheCameraFramesTheSameBoxBetweenTheStatusRowAndTheTrayOnEveryScreenShape) {
+    for (auto [width, height] : {std::pair{540, 960}, std::pair{1080, 2340}, std::pair{768, 1024},
+                                 std::pair{800, 800}, std::pair{1600, 900}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         eng::Screen::SetSize(width, height);
         std::string error;
         eng::Log::Capture quiet;  // no theme pictures in the source tree
         ASSERT_TRUE(GameMain::Runtime::LoadMainScene(*world, error)) << error;
+        world->Step(1.0f / 60.0f);
         Game* game = Game::Instance();
+        CameraManager* cameras = CameraManager::Instance();
         eng::Camera* camera = eng::Camera::main();
-        const float floorY = game->BgPanelMaterial->transform().position().y;
-        const Vec3 right = game->WallRight->transform().position();
-        const Vec3 left = game->WallLeft->transform().position();
-        for (auto [viewportX, wallX] : {std::pair{0.0f, right.x}, std::pair{1.0f, left.x}}) {
-            const eng::Ray ray = camera->ViewportPointToRay({viewportX, 0.0f, 0.0f});
-            const float t = (floorY - ray.origin.y) / ray.direction.y;
-            EXPECT_NEAR(wallX, ray.origin.x + ray.direction.x * t, 1e-3f) << width << "x" << height;
-        }
-        // Only x moves; the walls keep their height and depth, and are not drawn.
-        EXPECT_FLOAT_EQ(right.y, 12.0f);  // as the scene places it
+        // The walls keep the scene's places: the heap is the same game on every screen.
+        EXPECT_FLOAT_EQ(game->WallRight->transform().position().x, -3.06f);
+        EXPECT_FLOAT_EQ(game->WallLeft->transform().position().x, 3.06f);
+        EXPECT_FLOAT_EQ(game->WallRight->transform().position().y, 12.0f);
         EXPECT_FALSE(game->WallRight->GetComponent<eng::MeshRenderer>()->enabled());
         EXPECT_TRUE(game->BgPanelMaterial->enabled());
+        // Every corner of the box lies in the free part of the screen, and the box fills it one way.
+        const eng::Rect view = cameras->HeapViewRect();
+        EXPECT_GT(view.height, 0.3f * static_cast<float>(height));
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner{(i & 1) ? cameras->HeapMax.x : cameras->HeapMin.x, (i & 2) ? cameras->HeapMax.y : cameras->HeapMin.y,
+                              (i & 4) ? cameras->HeapMax.z : cameras->HeapMin.z};
+            const Vec3 p = camera->WorldToScreenPoint(corner);
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        EXPECT_GE(x0, view.xMin() - 1.0f);
+        EXPECT_LE(x1, view.xMax() + 1.0f);
+        EXPECT_GE(y0, view.yMin() - 1.0f);
+        EXPECT_LE(y1, view.yMax() + 1.0f);
+        EXPECT_TRUE(x1 - x0 > view.width - 2.0f || y1 - y0 > view.height - 2.0f) << "the box fills the free part one way";
+        // The floor's picture reaches every corner of the screen.
+        std::array<Vec3, 4> corners{};
+        const Plane floor{{0, 1, 0}, -game->BgPanelMaterial->transform().position().y};
+        ASSERT_TRUE(cameras->GetPlanCorners(floor, *camera, corners));
+        const eng::Bounds panel = game->BgPanelMaterial->bounds();
+        for (const Vec3& c : corners) {
+            EXPECT_GT(c.x, panel.min().x);
+            EXPECT_LT(c.x, panel.max().x);
+            EXPECT_GT(c.z, panel.min().z);
+            EXPECT_LT(c.z, panel.max().z);
+        }
         for (const auto& root : world->roots()) eng::SceneObject::Destroy(root.get());
         world->FlushDestroyed();
     }

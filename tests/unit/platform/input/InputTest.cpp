@@ -72,4 +72,28 @@ TEST_F(InputFixture, TextAndKeysTypedThisFrameAreReadOnce) {
     EXPECT_FALSE(Input::GetKeyDown(Key::Backspace));
 }
 
+// What was typed keeps its order across frames, as a field that reads a frame's text before its
+// keys needs: a Backspace between letters takes the letter before it, not the one after.
+TEST_F(InputFixture, TextAfterAKeyAndARepeatedKeyWaitForTheNextFrame) {
+    Input::InjectText("ab");
+    Input::InjectKey(Key::Backspace);
+    Input::InjectText("c");
+    Input::InjectKey(Key::Backspace);
+    Input::InjectKey(Key::Backspace);
+    Input::InjectKey(Key::Return);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::inputString(), "ab");
+    EXPECT_TRUE(Input::GetKeyDown(Key::Backspace));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::inputString(), "c");
+    EXPECT_TRUE(Input::GetKeyDown(Key::Backspace));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Return));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::inputString(), "");
+    EXPECT_TRUE(Input::GetKeyDown(Key::Backspace));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Return));
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetKeyDown(Key::Backspace));
+}
+
 }  // namespace eng

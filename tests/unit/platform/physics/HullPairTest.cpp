@@ -1,5 +1,6 @@
-// Contact finding that keeps each pair's separating axis finds what Bullet's own convex-convex
-// algorithm finds: contact or none, and as deep, at every step of two hulls meeting and parting.
+// Contact finding that keeps each pair's separating axis and last closest feature finds what
+// Bullet's own convex-convex algorithm finds: contact or none, and as deep, at every step of two
+// hulls meeting and parting, and when a pair jumps between poses (its kept feature far off).
 #include "PhysicsFixture.h"
 
 #include "platform/physics/FastHullShape_internal.h"
@@ -51,7 +52,7 @@ struct Pair {
 };
 
 TEST(HullPair, FindsWhatBulletsOwnAlgorithmFindsAsTwoHullsMeetAndPart) {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config(HullPairAlgorithm::ConfigurationInfo());
     btCollisionDispatcher dispatcher(&config);
     btGjkEpaPenetrationDepthSolver depth;
     std::vector<btVector3> pa = Lumpy(1, 0.5f), pb = Lumpy(2, 0.45f);
@@ -87,16 +88,41 @@ TEST(HullPair, FindsWhatBulletsOwnAlgorithmFindsAsTwoHullsMeetAndPart) {
         b.getWorldTransform().setRotation(btQuaternion(btVector3(0.3f, 1, 0.2f).normalized(), 4.0f * t));
         const btScalar mine = oursHulls.Step(&wa, &wb), theirs = bulletsHulls.Step(&wa, &wb);
         ASSERT_EQ(std::isinf(mine), std::isinf(theirs)) << "step " << step;
-        if (!std::isinf(mine)) EXPECT_NEAR(mine, theirs, 2e-3f) << "step " << step;
+        if (!std::isinf(mine)) {
+            EXPECT_NEAR(mine, theirs, 2e-3f) << "step " << step;
+        }
         (std::isinf(mine) ? apart : touching) += 1;
         const btScalar mineFloor = oursFloor.Step(&wf, &wb), theirsFloor = bulletsFloor.Step(&wf, &wb);
         ASSERT_EQ(std::isinf(mineFloor), std::isinf(theirsFloor)) << "floor, step " << step;
-        if (!std::isinf(mineFloor)) EXPECT_NEAR(mineFloor, theirsFloor, 2e-3f) << "floor, step " << step;
+        if (!std::isinf(mineFloor)) {
+            EXPECT_NEAR(mineFloor, theirsFloor, 2e-3f) << "floor, step " << step;
+        }
         onFloor += std::isinf(mineFloor) ? 0 : 1;
     }
     EXPECT_GT(touching, 20);
     EXPECT_GT(apart, 200);
     EXPECT_GT(onFloor, 20);
+
+    // Jumps: grazing, deep, far, grazing from the other side, turned, deep again.
+    const struct {
+        btVector3 at;
+        float turn;
+    } poses[] = {{{0.93f, 0, 0}, 0}, {{0.3f, 0.1f, 0}, 0.5f}, {{4, 0, 0}, 1}, {{-0.93f, 0, 0.05f}, 2},
+                 {{0, 0.92f, 0}, 2.5f}, {{0.1f, -0.2f, 0.1f}, 3}, {{0.93f, 0, 0}, 0}};
+    int jumpsTouching = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& pose : poses) {
+            b.getWorldTransform().setOrigin(pose.at);
+            b.getWorldTransform().setRotation(btQuaternion(btVector3(0.3f, 1, 0.2f).normalized(), pose.turn));
+            const btScalar mine = oursHulls.Step(&wa, &wb), theirs = bulletsHulls.Step(&wa, &wb);
+            ASSERT_EQ(std::isinf(mine), std::isinf(theirs)) << "jump to x " << pose.at.x();
+            if (!std::isinf(mine)) {
+                EXPECT_NEAR(mine, theirs, 2e-3f) << "jump to x " << pose.at.x();
+                ++jumpsTouching;
+            }
+        }
+    }
+    EXPECT_EQ(jumpsTouching, 2 * 6);  // all but the far pose
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ struct CameraCase {
     bool orthographic;
     Vec3 euler;
     Rect viewport;
+    Vec2 lensShift{0.0f, 0.0f};
 };
 
 class CameraConversions : public ::testing::TestWithParam<CameraCase> {};
@@ -18,6 +19,7 @@ TEST_P(CameraConversions, WorldToScreenToWorldAtTheSameDepthRoundTrips) {
     Camera* camera = MakeCamera("cam", {1.0f, 6.0f, -4.0f}, GetParam().orthographic);
     camera->transform().SetEulerAngles(GetParam().euler);
     camera->SetRect(GetParam().viewport);
+    camera->SetLensShift(GetParam().lensShift);
     for (Vec3 p : {Vec3(0.0f), Vec3(1.5f, 0.3f, 2.0f), Vec3(-2.0f, 1.0f, -1.0f)}) {
         const Vec3 screen = camera->WorldToScreenPoint(p);
         const Vec3 back = camera->ScreenToWorldPoint(screen);
@@ -32,6 +34,7 @@ TEST_P(CameraConversions, AScreenPointRayPassesThroughTheWorldPointShownThere) {
     Camera* camera = MakeCamera("cam", {1.0f, 6.0f, -4.0f}, GetParam().orthographic);
     camera->transform().SetEulerAngles(GetParam().euler);
     camera->SetRect(GetParam().viewport);
+    camera->SetLensShift(GetParam().lensShift);
     const Vec3 target{0.7f, 0.2f, 1.1f};
     const Ray ray = camera->ScreenPointToRay(camera->WorldToScreenPoint(target));
     const float along = glm::dot(target - ray.origin, ray.direction);
@@ -42,7 +45,24 @@ TEST_P(CameraConversions, AScreenPointRayPassesThroughTheWorldPointShownThere) {
 INSTANTIATE_TEST_SUITE_P(Cameras, CameraConversions,
                          ::testing::Values(CameraCase{"perspective", false, {50, 10, 0}, {0, 0, 1, 1}},
                                            CameraCase{"orthographic", true, {50, 10, 0}, {0, 0, 1, 1}},
-                                           CameraCase{"perspective in a viewport", false, {30, -20, 5}, {0.25f, 0.1f, 0.5f, 0.6f}}));
+                                           CameraCase{"perspective in a viewport", false, {30, -20, 5}, {0.25f, 0.1f, 0.5f, 0.6f}},
+                                           CameraCase{"perspective with a lens shift", false, {60, 0, 0}, {0, 0, 1, 1}, {0.1f, -0.3f}}));
+
+TEST(Camera, ALensShiftMovesThePictureAndTheDrawnPointsAlike) {
+    RenderFixture f;
+    Camera* camera = MakeCamera("cam", {0, 10, -5});
+    camera->transform().SetEulerAngles({60, 0, 0});
+    const Vec3 p{0.5f, 0.0f, 1.0f};
+    const Vec3 before = camera->WorldToViewportPoint(p);
+    camera->SetLensShift({0.25f, -0.5f});
+    const Vec3 after = camera->WorldToViewportPoint(p);
+    EXPECT_NEAR(after.x - before.x, 0.25f, 1e-5f);
+    EXPECT_NEAR(after.y - before.y, -0.5f, 1e-5f);
+    // The renderer's projection puts the point where the conversions say.
+    const Vec4 clip = camera->projectionMatrix() * camera->worldToCameraMatrix() * Vec4(p, 1.0f);
+    EXPECT_NEAR(clip.x / clip.w * 0.5f + 0.5f, after.x, 1e-5f);
+    EXPECT_NEAR(clip.y / clip.w * 0.5f + 0.5f, after.y, 1e-5f);
+}
 
 TEST(Camera, ScreenCentreOfAPerspectiveCameraLooksAlongItsForward) {
     RenderFixture f;
