@@ -1,8 +1,8 @@
 // The browser's window: the page's canvas with a WebGL 2 context (OpenGL ES 3.0 to the renderer),
-// its size in device pixels, and the page's touch, mouse, key, resize and visibility events.
+// its size in device pixels and safe area, and the page's touch, mouse, key and visibility events.
 // Events arrive between frames from the page and go straight into Input's queue. The canvas's
-// size is read at every PumpEvents rather than on resize events, which some phones' browsers send
-// before their layout has turned.
+// size, the device pixel ratio and the safe-area insets are read at every PumpEvents rather than
+// on resize events, which some phones' browsers send before their layout has turned.
 #include "platform/render/Window.h"
 
 #include <emscripten/em_js.h>
@@ -31,6 +31,9 @@ Window* gWindow = nullptr;
 bool gVisible = true;  // the page as its last visibility event left it
 double gCssWidth = 1, gCssHeight = 1;  // the canvas's CSS size at the last refresh
 double gPixelsPerCss = 1;              // drawing-buffer pixels per CSS pixel
+// The page's insets as last handed to Screen: they go again only when they change, so a safe area
+// set by other means (--safe-area, the drive) holds until the page's own turn or resize.
+ScreenInsets gPageInsets;
 
 // CSS pixels from the canvas's top left to drawing-buffer pixels with the origin at the bottom left.
 Vec2 Pixel(double cssX, double cssY) {
@@ -94,6 +97,22 @@ EM_JS(int, heap_text_take, (char* out, int size), {
     stringToUTF8(field.typed.slice(0, length), out, size);
     field.typed = field.typed.slice(length);
     return bytes;
+});
+
+// The page's safe-area insets in CSS pixels (top, right, bottom, left): what a notch, rounded
+// corners or a home bar cover, as the browser gives them to CSS (the page asks for them with
+// viewport-fit=cover). A hidden element of the window's own reads them, so any page will do.
+EM_JS(void, heap_safe_insets, (double* out), {
+    var probe = Module.heapSafeProbe;
+    if (!probe) {
+        probe = Module.heapSafeProbe = document.createElement("div");
+        probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px);";
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var sides = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft];
+    for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = parseFloat(sides[i]) || 0;
 });
 
 // Applied at once, not at the next frame: a hidden page runs no frames, and its sound must stop now.
@@ -244,6 +263,16 @@ void Window::RefreshSize() {
     const int width = std::max(1, int(std::lround(gCssWidth * scale)));
     const int height = std::max(1, int(std::lround(gCssHeight * scale)));
     gPixelsPerCss = double(width) / gCssWidth;
+
+    double css[4];
+    heap_safe_insets(css);
+    auto toPixels = [](double side) { return int(std::lround(side * gPixelsPerCss)); };
+    const ScreenInsets insets{toPixels(css[0]), toPixels(css[2]), toPixels(css[3]), toPixels(css[1])};
+    if (insets != gPageInsets) {
+        gPageInsets = insets;
+        Screen::SetSafeArea(insets);
+    }
+
     if (width == drawableWidth_ && height == drawableHeight_) return;
     emscripten_set_canvas_element_size(kCanvas, width, height);
     windowWidth_ = int(std::lround(gCssWidth));

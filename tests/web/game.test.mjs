@@ -1,7 +1,8 @@
 // The browser build played in Chromium: the page as a player gets it, a new player's first level
 // tapped through the page's touch events, a level lost on a full tray, progress that survives a
-// reload and a tab closed mid-level, a hidden tab, both shapes of screen. Every screen a test
-// reaches is kept as a picture in build/web/artefacts.
+// reload and a tab closed mid-level, a hidden tab, a level lost on both shapes of screen, a phone
+// turned mid-level with its notch and home bar. Every screen a test reaches is kept as a picture
+// in build/web/artefacts.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { Game, desktop, launchBrowser, newContext, phone, serve } from "./harness.mjs";
@@ -42,8 +43,8 @@ async function loseOnAFullTray(game) {
     const state = await game.state();
     if (state.gameState === kOver) return state;
     const inTray = new Set(state.level.tray);
-    const item = state.board.residueItems.find((i) => i.top && !inTray.has(i.kind));
-    assert.ok(item, "an item of a kind the tray lacks lies on top");
+    const item = state.board.residueItems.find((i) => i.top && !i.overUi && !inTray.has(i.kind));
+    assert.ok(item, "an item of a kind the tray lacks lies on top, free of the interface");
     await game.tap(item.x, item.y);
     await game.tick(0.5);
   }
@@ -146,66 +147,96 @@ describe("playing in the page", () => {
     await context.close();
   });
 
-  test("a level is lost on a full tray", async () => {
+  // The landscape screen lays the interface around the heap, so taps reach it there too.
+  for (const [shape, options] of [["390x844", phone], ["1600x900", desktop]]) {
+    test(`a level is lost on a full tray at ${shape}`, async () => {
+      const context = await newContext(browser, server, options);
+      const game = await Game.open(context);
+      const select = await toLevelSelect(game);
+      assert.equal(select.gameState, 0);
+      if (options === desktop) await game.screenshot("level-select-" + shape);
+      // A player past the guided level.
+      await game.send({ cmd: "set_pref", key: "PibbleGame_NewHandStr", string: "[]" });
+      await game.send({ cmd: "click", path: kPlay });
+      await game.until((s) => s.gameState === 1 && s.board.residue > 0, 5);
+      await game.tick(2);  // the heap settles
+      await game.screenshot("level-" + shape);
+      const lost = await loseOnAFullTray(game);
+      assert.equal(lost.level.tray.length, 7);
+      await game.until((s) => game.panels(s).includes("UICloseAnAccount"), 5);
+      await game.tick(1);  // the result pops in
+      const fail = await game.send({ cmd: "ui", path: kResult + "GO_Fail" });
+      assert.deepEqual(fail.elements.filter((e) => e.fits === false).map((e) => e.path), [], "every text of the result fits");
+      await game.screenshot("level-lost-" + shape);
+      assert.deepEqual(game.errors, []);
+      await context.close();
+    });
+  }
+
+  // The page's size, its safe-area insets (a notch, a home bar) and its pixel ratio as the
+  // browser gives them, each changed in the middle of a level; the player picks on after each.
+  test("turning the phone mid-level: size, safe area and pixel ratio reach the game, and play goes on", async () => {
     const context = await newContext(browser, server, phone);
     const game = await Game.open(context);
-    const select = await toLevelSelect(game);
-    assert.equal(select.gameState, 0);
-    // A player past the guided level.
+    const cdp = await context.newCDPSession(game.page);
+    const insets = (top, bottom, left, right) =>
+      cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top, bottom, left, right } });
+    await insets(47, 34, 0, 0);
+    await toLevelSelect(game);
     await game.send({ cmd: "set_pref", key: "PibbleGame_NewHandStr", string: "[]" });
     await game.send({ cmd: "click", path: kPlay });
     await game.until((s) => s.gameState === 1 && s.board.residue > 0, 5);
     await game.tick(2);  // the heap settles
-    await game.screenshot("level-390x844");
-    const lost = await loseOnAFullTray(game);
-    assert.equal(lost.level.tray.length, 7);
-    await game.until((s) => game.panels(s).includes("UICloseAnAccount"), 5);
-    await game.send({ cmd: "ui", path: kResult + "GO_Fail" });
-    await game.screenshot("level-lost-390x844");
-    assert.deepEqual(game.errors, []);
-    await context.close();
-  });
-
-  test("a wide screen shows the level select and a level", async () => {
-    const context = await newContext(browser, server, desktop);
-    const game = await Game.open(context);
-    await toLevelSelect(game);
-    await game.screenshot("level-select-1600x900");
-    await game.send({ cmd: "set_pref", key: "PibbleGame_NewHandStr", string: "[]" });
-    await game.send({ cmd: "click", path: kPlay });
-    await game.until((s) => s.gameState === 1 && s.board.residue > 0, 5);
-    await game.tick(2);
-    await game.screenshot("level-1600x900");
-    assert.deepEqual(game.errors, []);
-    await context.close();
-  });
-
-  test("turning the phone resizes the game's screen, and a mouse picks as a finger does", async () => {
-    const context = await newContext(browser, server, phone);
-    const game = await Game.open(context);
-    await toLevelSelect(game);
-    await game.send({ cmd: "set_pref", key: "PibbleGame_NewHandStr", string: "[]" });
-    await game.send({ cmd: "click", path: kPlay });
-    await game.until((s) => s.gameState === 1 && s.board.residue > 0, 5);
     const canvasSize = () => game.page.evaluate(() => [document.getElementById("canvas").width,
                                                       document.getElementById("canvas").height]);
-    const inside = (state, [w, h]) => state.board.residueItems.every((i) => i.x >= 0 && i.x <= w && i.y >= 0 && i.y <= h);
+    const screen = async () => (await game.send({ cmd: "ui", path: "UIManager" })).screen;
+    // A free item on top of a kind the tray lacks: the tray grows by one, whatever the heap's turn.
+    const free = (state) => state.board.residueItems.find((i) => i.top && !i.overUi && !state.level.tray.includes(i.kind));
+    // Picks one through the page's touch events; the tray takes it.
+    const pick = async (where) => {
+      const state = await game.state();
+      const [w, h] = await canvasSize();
+      for (const i of state.board.residueItems)
+        assert.ok(i.x >= 0 && i.x <= w && i.y >= 0 && i.y <= h, `${where}: item at ${i.x},${i.y} off the ${w}x${h} screen`);
+      const item = free(state);
+      assert.ok(item, `${where}: an item in reach`);
+      await game.tap(item.x, item.y);
+      await game.tick(1);
+      const tray = (await game.state()).level.tray;
+      assert.equal(tray.length, state.level.tray.length + 1, `${where}: the tray took the item`);
+      await game.screenshot("level-" + where);
+    };
 
+    assert.deepEqual(await screen(), { w: 390, h: 844, safe: [0, 34, 390, 844 - 47 - 34] });
+    await pick("notched-390x844");
+
+    // Turned: the notch moves to a side, the home bar stays at the bottom.
     await game.page.setViewportSize({ width: 844, height: 390 });
-    await game.tick(1);
+    await insets(0, 21, 47, 47);
+    await game.tick(0.5);
     assert.deepEqual(await canvasSize(), [844, 390]);
-    assert.ok(inside(await game.state(), [844, 390]), "the heap is framed in the turned screen");
-    await game.screenshot("level-turned-844x390");
+    assert.deepEqual(await screen(), { w: 844, h: 390, safe: [47, 21, 844 - 94, 390 - 21] });
+    await pick("turned-844x390");
 
+    // A denser screen (the page zoomed, or moved to another display): twice the pixels per CSS pixel.
+    await cdp.send("Emulation.setDeviceMetricsOverride", { width: 844, height: 390, deviceScaleFactor: 2, mobile: true });
+    await game.tick(0.5);
+    assert.deepEqual(await canvasSize(), [1688, 780]);
+    assert.deepEqual(await screen(), { w: 1688, h: 780, safe: [94, 42, 1688 - 188, 780 - 42] });
+    await pick("dense-1688x780");
+
+    // Back upright, no insets, one pixel per CSS pixel; a mouse picks as a finger does.
+    await cdp.send("Emulation.clearDeviceMetricsOverride");
     await game.page.setViewportSize({ width: 390, height: 844 });
-    await game.tick(2);
-    assert.deepEqual(await canvasSize(), [390, 844]);
+    await insets(0, 0, 0, 0);
+    await game.tick(0.5);
+    assert.deepEqual(await screen(), { w: 390, h: 844, safe: [0, 0, 390, 844] });
     const state = await game.state();
-    assert.ok(inside(state, [390, 844]));
-    const item = state.board.residueItems.find((i) => i.top);
+    const item = free(state);
     await game.page.mouse.click(item.x, 844 - item.y);
     await game.tick(1);
-    assert.deepEqual((await game.state()).level.tray, [item.kind]);
+    assert.equal((await game.state()).level.tray.length, state.level.tray.length + 1, "the mouse picked");
+    assert.equal((await game.state()).gameState, 1, "the level runs on");
     assert.deepEqual(game.errors, []);
     await context.close();
   });
