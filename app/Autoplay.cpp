@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "app/AutoplayBrain.h"
 #include "app/AutoplayScreen.h"
+#include "game/data/QelData.h"
 #include "hub/EventManager.h"
 #include "game/data/ValueData.h"
 #include "platform/core/Time.h"
@@ -30,21 +32,32 @@ bool HasPanel(const autoplay::Screen& screen, const char* name) {
     return false;
 }
 
-// "level=3 result=won score=120 coins=350 seconds=41.2": the stored values as the result opens.
-std::string LevelLine(bool won, double seconds) {
-    char line[160];
-    std::snprintf(line, sizeof line, "level=%d result=%s score=%d coins=%.0f seconds=%.1f",
-                  eng::Prefs::GetInt(ValueData::kCurrentSelectedLevelKey, 1), won ? "won" : "lost",
+// "level=3 result=won score=120 coins=350 seconds=41.2 time=190 left=148.8 hidden=0.42": the
+// stored values as the result opens, the level's countdown, what was left of it, and the share of
+// the settled heap that was out of reach.
+std::string LevelLine(const autoplay::Screen& screen, double seconds, double hidden) {
+    char line[200];
+    std::snprintf(line, sizeof line, "level=%d result=%s score=%d coins=%.0f seconds=%.1f time=%d left=%.1f hidden=%.2f",
+                  eng::Prefs::GetInt(ValueData::kCurrentSelectedLevelKey, 1), screen.lastWon ? "won" : "lost",
                   eng::Prefs::GetInt(ValueData::kCurrentLevelScoreKey, 0),
-                  static_cast<double>(eng::Prefs::GetFloat(ValueData::kGoldKey, 0.0f)), seconds);
+                  static_cast<double>(eng::Prefs::GetFloat(ValueData::kGoldKey, 0.0f)), seconds, screen.levelTime,
+                  static_cast<double>(screen.countdown), hidden);
     return line;
+}
+
+// --level N: the run starts at level N as a player who has reached it.
+void StartAt(int level) {
+    ValueData::SetCurrentMaxLevel(std::max(level, ValueData::CurrentMaxLevel()));
+    ValueData::SetCurrentSelectedLevel(level);
+    if (Qel::QelData::CheckGuideComplete(1)) Qel::QelData::CompeletedGuide(1);
 }
 
 }  // namespace
 
 int RunAutoplay(Session& session) {
     const Options& options = session.options();
-    autoplay::Brain brain(options.seed.value_or(1));
+    autoplay::Brain brain(options.seed.value_or(1), autoplay::ParsePlayer(options.player).value_or(autoplay::Player::Tester));
+    if (options.level) StartAt(*options.level);
     // Game seconds, unscaled: a screen that stops the clock must not stop the stuck watch.
     double clock = 0, nextLook = 0, levelStart = 0;
     bool resultOpen = false;
@@ -76,7 +89,7 @@ int RunAutoplay(Session& session) {
         if (lastBuild && builds > *lastBuild && screen.levelOpen && screen.gameState == 1) return 0;
         const bool result = HasPanel(screen, "UICloseAnAccount");
         if (result && !resultOpen) {
-            std::cout << LevelLine(screen.lastWon, clock - levelStart) << std::endl;
+            std::cout << LevelLine(screen, clock - levelStart, brain.hidden()) << std::endl;
             brain.LevelEnded(clock);
             if (options.levels && brain.levelsEnded() >= *options.levels) lastBuild = builds;
         }

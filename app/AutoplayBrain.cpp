@@ -25,6 +25,11 @@ bool IsBackdrop(const std::string& name) {
 }
 
 constexpr double kItemGap = 0.3;    // between picks: a quick but human pace
+constexpr double kCasualGap = 0.8;  // a player who looks before each pick
+// The tray's seven slots: a seventh item that completes a triple merges, any other loses.
+constexpr int kTraySlots = 7;
+// The solver adds an item that completes nothing yet only while the tray then holds at most this.
+constexpr int kRoomyTray = 4;
 constexpr double kButtonGap = 1.0;  // after a button: its panel answers, animates, closes
 // An ad shows the frame after it is asked for, or not at all; this long without one, none comes.
 constexpr double kAdAnswer = 2.5;
@@ -45,7 +50,14 @@ Action TapItem(const Item& item) { return Make(Action::Kind::Tap, item.at, "item
 
 }  // namespace
 
-Brain::Brain(uint32_t seed, Limits limits) : random_(seed), limits_(limits) {}
+std::optional<Player> ParsePlayer(std::string_view name) {
+    if (name == "tester") return Player::Tester;
+    if (name == "solver") return Player::Solver;
+    if (name == "casual") return Player::Casual;
+    return std::nullopt;
+}
+
+Brain::Brain(uint32_t seed, Limits limits, Player player) : random_(seed), limits_(limits), player_(player) {}
 
 bool Brain::Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
 
@@ -160,10 +172,14 @@ Action Brain::OnPanel(const Screen& s, const Panel& p) {
 
 void Brain::StartLevel(const Screen& s) {
     plan_ = Plan{};
-    plan_.lose = s.level > 0 && levelsEnded_ % kLoseEvery == kFirstLoss;
-    plan_.shuffle = Chance(0.2);
-    plan_.pause = Chance(0.1);
+    if (player_ == Player::Tester) {
+        plan_.lose = s.level > 0 && levelsEnded_ % kLoseEvery == kFirstLoss;
+        plan_.shuffle = Chance(0.2);
+        plan_.pause = Chance(0.1);
+        plan_.undo = Chance(0.15);
+    }
     plan_.boardAtStart = s.boardItems;
+    plan_.startedAt = s.clock;
     builtSeen_ = s.builds;
 }
 
@@ -181,6 +197,11 @@ Action Brain::UseProp(const Screen& s, const char* button, int& tries) {
 Action Brain::Play(const Screen& s) {
     if (s.gameState != 1) return Wait(0.1);
     if (s.builds != builtSeen_) StartLevel(s);
+    if (!plan_.measured && s.clock - plan_.startedAt >= kSettle) {
+        plan_.measured = true;
+        if (s.boardItems > 0) plan_.hidden = 1.0 - static_cast<double>(s.reachable.size()) / s.boardItems;
+    }
+    if (player_ != Player::Tester && !plan_.measured) return Wait(0.1);
 
     std::map<std::string, int> tray, board;
     for (const std::string& kind : s.tray) ++tray[kind];
@@ -201,12 +222,17 @@ Action Brain::Play(const Screen& s) {
         return UseProp(s, "Btn_Return", plan_.menuTries);
     }
     if (plan_.lose) return PlayToLose(s, tray);
+    if (player_ == Player::Casual) return PlayCasual(s, tray);
+    if (player_ == Player::Solver) return PlaySolver(s, tray, board);
 
     const bool timed = s.level > 0;
     if (timed && s.countdown < 25 && plan_.timeTries < 2) return UseProp(s, "Btn_TimeGet", plan_.timeTries);
     if (const Item* item = pick([](int held) { return held == 2; })) return tap(*item);
     // A waiting triple frees three slots in a moment.
     if (merging && total >= 4) return Wait(0.1);
+    // A pick taken back while the tray has room, so the undo never stands in for a rescue.
+    if (plan_.undo && !merging && total >= 2 && total <= 4 && plan_.undoTries < 2)
+        return UseProp(s, "Btn_UndoGet", plan_.undoTries);
     if (total >= 5 && plan_.explodeTries < 2) return UseProp(s, "Btn_ExplodeGet", plan_.explodeTries);
     if (total >= 6) {
         if (plan_.shuffleTries < 2) return UseProp(s, "Btn_RefreshGet", plan_.shuffleTries);
@@ -226,6 +252,57 @@ Action Brain::Play(const Screen& s) {
     return Wait(0.1);
 }
 
+Action Brain::PlaySolver(const Screen& s, std::map<std::string, int>& tray, std::map<std::string, int>& reach) {
+    const int total = static_cast<int>(s.tray.size());
+    const bool merging = std::any_of(tray.begin(), tray.end(), [](const auto& k) { return k.second >= 3; });
+    // Each pick scored by what it leaves: a triple now; a triple sure to come, its copies all in
+    // reach and room for them; a kind that pairs while the tray has room; last, a risk.
+    const Item* best = nullptr;
+    int bestScore = 0;
+    for (const Item& item : s.reachable) {
+        const int held = tray[item.kind], inReach = reach[item.kind];
+        const int needed = 3 - held;  // picks to a triple, this one included
+        int score;
+        if (held >= 2) score = 1000;
+        else if (inReach >= needed && total + needed <= kTraySlots) score = 500 + 50 * held - needed;
+        else if (total + 1 <= kRoomyTray) score = 100 + 50 * held + 10 * inReach;
+        else score = -1000 + 50 * held + 10 * inReach;
+        if (!best || score > bestScore) best = &item, bestScore = score;
+    }
+    // A waiting triple frees three slots in a moment: better than a risk, or a crowded tray.
+    if (merging && total >= 4 && bestScore < 1000) return Wait(0.1);
+    if (!best) return Wait(0.1);
+    return TapItem(*best);
+}
+
+Action Brain::PlayCasual(const Screen& s, const std::map<std::string, int>& tray) {
+    auto heldOf = [&](const std::string& kind) {
+        auto it = tray.find(kind);
+        return it == tray.end() ? 0 : it->second;
+    };
+    const int total = static_cast<int>(s.tray.size());
+    if (std::any_of(tray.begin(), tray.end(), [](const auto& k) { return k.second >= 3; }) && total >= 4)
+        return Wait(0.1);
+    std::map<std::string, int> inReach;
+    for (const Item& item : s.reachable) ++inReach[item.kind];
+    // Random among the best there is: a pick that completes a triple, one that pairs with the
+    // tray, one of a kind showing twice or more on the heap, any.
+    auto rank = [&](const Item& item) {
+        const int held = heldOf(item.kind);
+        return held >= 2 ? 3 : held == 1 ? 2 : inReach[item.kind] >= 2 ? 1 : 0;
+    };
+    for (int wanted : {3, 2, 1, 0}) {
+        std::vector<const Item*> choice;
+        for (const Item& item : s.reachable)
+            if (rank(item) == wanted) choice.push_back(&item);
+        if (choice.empty()) continue;
+        Action a = TapItem(*choice[std::uniform_int_distribution<size_t>(0, choice.size() - 1)(random_)]);
+        a.wait = kCasualGap;
+        return a;
+    }
+    return Wait(0.1);
+}
+
 Action Brain::PlayToLose(const Screen& s, const std::map<std::string, int>& tray) {
     auto held = [&](const std::string& kind) {
         auto it = tray.find(kind);
@@ -241,7 +318,7 @@ Action Brain::PlayToLose(const Screen& s, const std::map<std::string, int>& tray
 }
 
 Action Brain::Result(const Screen& s, const Panel& p) {
-    if (!choice_.count(p.id)) choice_[p.id] = Chance(0.3) ? 1 : 0;
+    if (!choice_.count(p.id)) choice_[p.id] = player_ == Player::Tester && Chance(0.3) ? 1 : 0;
     if (choice_[p.id] == 1 && PressedOf(p, "Btn_More").count == 0)
         if (const Button* more = Find(s, p, "Btn_More")) return Press(s, p, *more, kButtonGap);
     const char* on = s.lastWon ? "Btn_NextLevel" : "Btn_Reset";
@@ -287,7 +364,7 @@ Action Brain::Themes(const Screen& s, const Panel& p) {
             if (const Button* close = Find(s, p, "Btn_PlayADClose")) return Press(s, p, *close, kButtonGap);
         return Wait(0.25);
     }
-    if (!choice_.count(p.id)) choice_[p.id] = Chance(0.25) ? 1 : 0;
+    if (!choice_.count(p.id)) choice_[p.id] = player_ == Player::Tester && Chance(0.25) ? 1 : 0;
     if (choice_[p.id] == 1) {
         choice_[p.id] = 2;
         std::vector<const Button*> entries;
@@ -316,7 +393,7 @@ Action Brain::LevelSelect(const Screen& s, const Panel& p) {
     static constexpr const char* kDetours[] = {"Btn_Task", "Btn_Rank", "Btn_Menu"};
     if (!choice_.count(p.id)) {
         const double r = std::uniform_real_distribution<double>(0, 1)(random_);
-        choice_[p.id] = r < 0.4 ? 0 : r < 0.6 ? 1 : r < 0.8 ? 2 : -1;
+        choice_[p.id] = player_ != Player::Tester ? -1 : r < 0.4 ? 0 : r < 0.6 ? 1 : r < 0.8 ? 2 : -1;
     }
     if (const int detour = choice_[p.id]; detour >= 0 && PressedOf(p, kDetours[detour]).count == 0)
         if (const Button* b = Find(s, p, kDetours[detour])) return Press(s, p, *b, kButtonGap);

@@ -5,6 +5,7 @@
 // and carries the answer out as a tap.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -50,11 +51,23 @@ struct Screen {
     std::vector<std::string> tray;    // kinds left to right, a triple waiting to merge included
     std::vector<Item> reachable;      // board items a tap picks
     int boardItems = 0;               // items on the board, reachable or not
-    int propTime = 0, propShuffle = 0, propExplode = 0;  // stocks
+    int levelTime = 0;                // the level's countdown at its start, seconds
+    int propTime = 0, propShuffle = 0, propExplode = 0, propUndo = 0;  // stocks
     float gold = 0;
     bool lastWon = false;  // the outcome the result panel shows
     int builds = 0;        // boards built so far: each new level and each retry is one
 };
+
+// Who plays. The tester goes everywhere a player may (props, detours, a level lost on purpose);
+// the solver and the casual player only play each level to win, with no props, so a level
+// table can be proved fair: the solver as a quick player, the casual player as a weaker one.
+enum class Player {
+    Tester,
+    Solver,  // the pick that brings a triple nearest, a quick pace
+    Casual,  // random among the items in reach, those that pair with the tray first; slower
+};
+// "tester", "solver", "casual"; nothing for another name.
+std::optional<Player> ParsePlayer(std::string_view name);
 
 struct Action {
     enum class Kind { Wait, Tap, Stuck };
@@ -78,8 +91,8 @@ public:
     static constexpr float kPropPrice = 2000;   // the prop offer's price in coins
     static constexpr double kPanelSettle = 0.6;  // a panel's open animation
 
-    explicit Brain(uint32_t seed, Limits limits);
-    explicit Brain(uint32_t seed) : Brain(seed, Limits{}) {}
+    explicit Brain(uint32_t seed, Limits limits, Player player = Player::Tester);
+    explicit Brain(uint32_t seed, Player player = Player::Tester) : Brain(seed, Limits{}, player) {}
 
     // The next step. Stuck when the screen has offered nothing to press for Limits::idle, a
     // panel has not let the player on for Limits::panel, or no level has ended for Limits::level.
@@ -91,14 +104,24 @@ public:
     // Whether the level now played is to be lost (a tray filled with odd kinds). Each board
     // build gets a plan at its first look.
     bool losing() const { return plan_.lose; }
+    // The share of the board's items out of reach once the heap has settled (kSettle after the
+    // build), in the level now played; 0 until then.
+    double hidden() const { return plan_.hidden; }
+
+    // Seconds the heap takes to settle; the solver and the casual player look that long first.
+    static constexpr double kSettle = 2.0;
 
 private:
     struct Plan {
         bool lose = false;
         bool shuffle = false;  // use the shuffle prop once, midway
         bool pause = false;    // look at the pause menu once
+        bool undo = false;     // take a pick back (undo prop), up to twice
         int boardAtStart = 0;
-        int timeTries = 0, shuffleTries = 0, explodeTries = 0, menuTries = 0;
+        double startedAt = 0;
+        double hidden = 0;
+        bool measured = false;
+        int timeTries = 0, shuffleTries = 0, explodeTries = 0, undoTries = 0, menuTries = 0;
     };
     struct Pressed {
         int count = 0;
@@ -109,6 +132,8 @@ private:
     Action OnPanel(const Screen& s, const Panel& panel);
     Action Play(const Screen& s);
     Action PlayToLose(const Screen& s, const std::map<std::string, int>& tray);
+    Action PlayCasual(const Screen& s, const std::map<std::string, int>& tray);
+    Action PlaySolver(const Screen& s, std::map<std::string, int>& tray, std::map<std::string, int>& reach);
     Action UseProp(const Screen& s, const char* button, int& tries);
     Action Result(const Screen& s, const Panel& p);
     Action PropOffer(const Screen& s, const Panel& p);
@@ -130,6 +155,7 @@ private:
 
     std::mt19937 random_;
     Limits limits_;
+    Player player_;
     int levelsEnded_ = 0;
     int builtSeen_ = -1;  // the board build the plan was made for
     Plan plan_;

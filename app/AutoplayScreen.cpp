@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "framework/UIBase.h"
 #include "framework/UIManager.h"
@@ -22,6 +23,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -89,11 +91,46 @@ void ReadPanels(Screen& s) {
     }
 }
 
+// Where a finger picks `item`: its centre when that shows, else the first point of a grid over
+// its box on screen where the item is the first thing the camera's ray meets and no UI lies.
+// Nothing when no part of it shows: the item lies hidden under others.
+std::optional<eng::Vec2> TapPoint(InitialObjectItem& item, const eng::Camera& camera) {
+    auto picks = [&](eng::Vec2 at) {
+        if (!OnScreen(at) || eng::EventSystem::Raycast(at).graphic) return false;
+        eng::RaycastHit hit;
+        const eng::Ray ray = camera.ScreenPointToRay(eng::Vec3(at, 0.0f));
+        return eng::Physics::Raycast(ray, hit, InitialObjectManager::kPickDistance, InitialObjectManager::kItemLayerMask) &&
+               hit.gameObject() == item.gameObject();
+    };
+    const eng::Vec3 centre = camera.WorldToScreenPoint(item.transform().position());
+    if (centre.z <= 0) return std::nullopt;
+    if (picks({centre.x, centre.y})) return eng::Vec2{centre.x, centre.y};
+    const auto* renderer = item.GetComponent<eng::MeshRenderer>();
+    if (!renderer) return std::nullopt;
+    const eng::Bounds box = renderer->bounds();
+    eng::Vec2 lo{1e9f}, hi{-1e9f};
+    for (int corner = 0; corner < 8; ++corner) {
+        const eng::Vec3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
+        const eng::Vec3 p = camera.WorldToScreenPoint(box.center + box.extents * sign);
+        lo = glm::min(lo, eng::Vec2{p.x, p.y});
+        hi = glm::max(hi, eng::Vec2{p.x, p.y});
+    }
+    // Middle first, then out towards the rim: a finger finds any patch of the item that shows.
+    static constexpr float kGrid[] = {0.5f, 0.3f, 0.7f, 0.15f, 0.85f};
+    for (float v : kGrid)
+        for (float u : kGrid) {
+            const eng::Vec2 at = lo + (hi - lo) * eng::Vec2{u, v};
+            if (picks(at)) return at;
+        }
+    return std::nullopt;
+}
+
 void ReadLevel(Screen& s) {
     UIGameMain* screen = eng::Scene::FindObjectOfType<UIGameMain>();
     if (!screen || !screen->isOpen) return;
     s.levelOpen = true;
     s.countdown = screen->CountDown;
+    s.levelTime = screen->CurrentData.levelTime;
     if (screen->mFrame)
         for (const auto& item : screen->mFrame->Items())
             if (item) s.tray.push_back(item->ModelName());
@@ -105,17 +142,9 @@ void ReadLevel(Screen& s) {
         InitialObjectItem* item = ref.Get();
         if (!item) continue;
         ++s.boardItems;
-        const eng::Vec3 p = camera->WorldToScreenPoint(item->transform().position());
-        const eng::Vec2 at{p.x, p.y};
-        if (p.z <= 0 || !OnScreen(at) || eng::EventSystem::Raycast(at).graphic) continue;
-        eng::RaycastHit hit;
-        const eng::Ray ray = camera->ScreenPointToRay(eng::Vec3(at, 0.0f));
-        if (eng::Physics::Raycast(ray, hit, InitialObjectManager::kPickDistance, InitialObjectManager::kItemLayerMask) &&
-            hit.gameObject() == item->gameObject())
-            s.reachable.push_back({item->ModelName(), {at.x, at.y}});
+        if (std::optional<eng::Vec2> at = TapPoint(*item, *camera)) s.reachable.push_back({item->ModelName(), {at->x, at->y}});
     }
 }
-
 }  // namespace
 
 Screen ReadScreen(double clock) {
@@ -129,6 +158,7 @@ Screen ReadScreen(double clock) {
     s.propTime = eng::Prefs::GetInt(ValueData::kPropTimeKey, 0);
     s.propShuffle = eng::Prefs::GetInt(ValueData::kPropRefreshPosKey, 0);
     s.propExplode = eng::Prefs::GetInt(ValueData::kPropExplodeKey, 0);
+    s.propUndo = eng::Prefs::GetInt(ValueData::kPropUndoKey, 0);
     ReadPanels(s);
     ReadLevel(s);
     return s;

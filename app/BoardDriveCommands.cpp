@@ -157,7 +157,7 @@ json DescribeGame(Session&) {
     // The stored values read straight from the store: the accessors raise notifications.
     using V = GameMain::Runtime::ValueData;
     json stored = json::object();
-    for (std::string_view key : {V::kPropTimeKey, V::kPropRefreshPosKey, V::kPropExplodeKey, V::kPromptEvaluationKey,
+    for (std::string_view key : {V::kPropTimeKey, V::kPropRefreshPosKey, V::kPropExplodeKey, V::kPropUndoKey, V::kPromptEvaluationKey,
                                  V::kCurrentGameCountKey, V::kCurrentLevelScoreKey, V::kMaxScoreKey})
         stored[std::string(key)] = eng::Prefs::GetInt(key, 0);
     stored[std::string(V::kCurrentMaxLevelKey)] = eng::Prefs::GetInt(V::kCurrentMaxLevelKey, 1);

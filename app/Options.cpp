@@ -88,6 +88,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->check(CLI::ExistingDirectory);
     cli.add_flag("--autoplay", options.autoplay, "Play by itself through the input path, one line per level");
     cli.add_option("--levels", options.levels, "With --autoplay: stop after this many levels")->check(CLI::Range(1, INT_MAX));
+    cli.add_option("--level", options.level, "With --autoplay: start at this level (stores it as reached, the tutorial done)")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--player", options.player,
+                   "With --autoplay: tester (props, detours, a level lost now and then), solver (each level to a "
+                   "win, no props) or casual (a weaker player, no props)")
+        ->check(CLI::IsMember({"tester", "solver", "casual"}));
     cli.add_option("--bench", options.bench, "Run a named benchmark and print its figures (--bench list names them)");
     cli.add_option("--demo", options.demo, "Show a named demo scene instead of the game");
     cli.add_option_function<std::string>(

@@ -22,6 +22,8 @@ struct Options {
     std::string resources;                // a resource folder searched before the built-in ones
     bool autoplay = false;                // the game plays itself through the input path
     std::optional<int> levels;            // autoplay: stop after this many levels
+    std::optional<int> level;             // autoplay: start at this level, the tutorial done
+    std::string player = "tester";        // autoplay: who plays (tester, solver, casual)
     std::string bench;                    // run the named benchmark instead of the game
     int width = 540, height = 960;        // window or offscreen size in pixels (--size WxH)
     // Pixels the interface keeps clear at each edge, as a phone's notch or home bar would

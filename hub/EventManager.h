@@ -22,6 +22,7 @@ public:
     Notification UpdatePropRepeal;         // every assignment of the shuffle stock propRefreshPos
     Notification UpdatePropExplode;        // every assignment of propExplode
     Notification UpdatePropTime;           // every assignment of propTime
+    Notification UpdatePropUndo;           // every assignment of propUndo
     Notification ModelMergo;               // the tray merged three items
     Notification UpDateCurrentLevelScore;  // every assignment of CurrentLevelScore
     Notification UpdateCurTheme;           // every assignment of CurrentTheme

@@ -1,5 +1,6 @@
 #include "game/board/AssetsDataRandomRewards.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <set>
@@ -206,11 +207,23 @@ std::shared_ptr<AssetsDataRandomRewards> AssetsDataRandomRewards::Load(std::stri
     return Load(path, error);
 }
 
-const LevelItem& AssetsDataRandomRewards::GetLevelTable(int level) const {
+int AssetsDataRandomRewards::RoadRound(int level) const {
     const int rows = static_cast<int>(levelItems.size());
-    // Level numbers are never negative; a negative one still lands on a row.
-    const int index = ((level % rows) + rows) % rows;
-    return levelItems[static_cast<size_t>(index)];
+    if (level < rows || rows <= 1) return 0;
+    return (level - 1) / (rows - 1);
+}
+
+LevelItem AssetsDataRandomRewards::GetLevelTable(int level) const {
+    const int rows = static_cast<int>(levelItems.size());
+    if (level <= 0 || rows <= 1) return levelItems.front();
+    if (level < rows) return levelItems[static_cast<size_t>(level)];
+    LevelItem row = levelItems[static_cast<size_t>(1 + (level - 1) % (rows - 1))];
+    const int rounds = std::min(RoadRound(level), 100 / kRoadRoundPercent);  // past the floor it stays
+    const int percent = std::max(kRoadFloorPercent, 100 - kRoadRoundPercent * rounds);
+    // Rounded to the nearest second, and never below one: a countdown of 0 would lose at once.
+    const long long seconds = (static_cast<long long>(row.levelTime) * percent + 50) / 100;
+    row.levelTime = static_cast<int>(std::max(1LL, seconds));
+    return row;
 }
 
 const ModelItemTemplate* AssetsDataRandomRewards::FindTemplates(ModelType type) const {

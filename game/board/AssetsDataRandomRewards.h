@@ -30,8 +30,16 @@ public:
                                                              std::string& error);
 
     // --- look-ups ---
-    // Row `level` modulo the number of rows (levels past the last row wrap to row 0).
-    const LevelItem& GetLevelTable(int level) const;
+    // The row level `level` plays. Past the last row the road repeats rows 1..N-1 (the
+    // tutorial row 0 is for the tutorial only), each round 10% shorter in time than the row
+    // (never below 60%). Level 0, and a negative level, play row 0.
+    LevelItem GetLevelTable(int level) const;
+    // The round of the road that `level` is in: 0 on the table's own rows, 1 on the first repeat.
+    int RoadRound(int level) const;
+
+    // Each repeat of the road takes this share of the row's time off, down to kRoadFloorPercent.
+    static constexpr int kRoadRoundPercent = 10;
+    static constexpr int kRoadFloorPercent = 60;
     // The first template list of a kind, or nullptr when the asset has none.
     const ModelItemTemplate* FindTemplates(ModelType type) const;
 

@@ -153,7 +153,8 @@ void InitialObjectItem::GatherTogether(eng::Vec3 position) {
 }
 
 void InitialObjectItem::PointUp(eng::Vec3 target, Action act) {
-    if (InitialObjectManager* board = InitManager()) ExitBubble = board->JuageIsReawrdObject(mModelName);
+    // An item picked again after an undo keeps the mark it took the first time, and takes none anew.
+    if (InitialObjectManager* board = InitManager(); board && !ExitBubble) ExitBubble = board->JuageIsReawrdObject(mModelName);
     // A marked item carries its bubble from the pick until it merges or explodes.
     if (ExitBubble && !mBubble)
         if (LevelRoad* road = LevelRoad::Instance()) mBubble = road->CreateBubbleReward(this);
@@ -228,14 +229,20 @@ void InitialObjectItem::ExplodeModel() {
 }
 
 void InitialObjectItem::OnRepealClick() {
+    // An undo may come while the pick is still flying in: its move, shrink and turn stop here,
+    // and with the turn its merge check.
+    SeqMove.Kill();
+    SeqScale.Kill();
+    SeqRotate.Kill();
     SeqPointUp.Kill();
     eng::Transform& t = transform();
     const float y0 = t.position().y;
     eng::Vec3 gather = t.position();
     if (InitialObjectManager* board = InitManager()) gather = board->GatherPoint();
     eng::Ref<InitialObjectItem> self = this;
+    // Back at its size on the board, as the items it lands on.
     SeqPointUp = eng::Tween::Sequence()
-                     .Append(eng::Tween::Scale(t, eng::Vec3(1.0f), 0.2f))
+                     .Append(eng::Tween::Scale(t, eng::Vec3(InitScale), 0.2f))
                      .Append(eng::Tween::MoveY(t, y0 + 2.0f, 0.2f))
                      .Append(eng::Tween::Move(t, {gather.x, y0 + 2.0f, gather.z}, 0.2f))
                      .AppendCallback([self] {

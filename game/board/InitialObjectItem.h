@@ -62,7 +62,7 @@ public:
     void Mgnify();
     // Leaves the level and is destroyed at once.
     void ExplodeModel();
-    // The undo: back to unit scale, up 2, over the gather point, then falls onto the heap.
+    // The undo: back to its board size, up 2, over the gather point, then falls onto the heap.
     void OnRepealClick();
 
     // --- ending ---

@@ -133,8 +133,8 @@ void InitialObjectManager::StarGame(int level) {
         level = 0;
     }
     LevelRoad* road = LevelRoad::Instance();
-    const LevelItem& row = road && road->TableLevel ? road->GetLevelTable(level)
-                                                    : assetsDataRandomRewards->GetLevelTable(level);
+    const LevelItem row = road && road->TableLevel ? road->GetLevelTable(level)
+                                                   : assetsDataRandomRewards->GetLevelTable(level);
     CreateModel(row, newHand);
     if (newHand) {
         Qel::UIBase* panel = Qel::UIManager::Instance().OpenCanvas("Guide_ClickItem");
@@ -333,6 +333,10 @@ void InitialObjectManager::ClickModelUp(InitialObjectItem* item) {
     const bool taken = EventManager::Instance()->ClickModelUp.Raise(item);
     if (taken) EraseFirst(ResidueItem, item);
     else item->ShiftOut();
+}
+
+void InitialObjectManager::ReturnItem(InitialObjectItem* item) {
+    if (item && std::find(ResidueItem.begin(), ResidueItem.end(), item) == ResidueItem.end()) ResidueItem.emplace_back(item);
 }
 
 // --- props -------------------------------------------------------------------------------------

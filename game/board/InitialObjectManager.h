@@ -48,6 +48,8 @@ public:
     void ClearLast();
     // Offers an item to the tray: taken, it leaves the board; refused, it drops back.
     void ClickModelUp(InitialObjectItem* item);
+    // An item the tray gave back (undo) lies on the board again and can be picked.
+    void ReturnItem(InitialObjectItem* item);
 
     // --- props ---
     // Throws every item on the board back to a random grid point (higher past 29 items).

@@ -5,7 +5,8 @@
 namespace GameMain::Runtime {
 namespace {
 
-constexpr std::array<std::string_view, 5> kRewardNames = {"empty", "gold", "propTime", "propRepeal", "propExplode"};
+constexpr std::array<std::string_view, 6> kRewardNames = {"empty",      "gold",        "propTime",
+                                                          "propRepeal", "propExplode", "propUndo"};
 
 }  // namespace
 

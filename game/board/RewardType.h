@@ -12,6 +12,7 @@ enum class RewardType {
     propTime = 2,     // extra-time props
     propRepeal = 3,   // shuffle props
     propExplode = 4,  // auto-match props
+    propUndo = 5,     // undo props
 };
 
 // --- names ---

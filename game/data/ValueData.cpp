@@ -52,6 +52,12 @@ void ValueData::SetPropExplode(int value) {
     RaiseOnHub(&EventManager::UpdatePropExplode);
 }
 
+int ValueData::propUndo() { return eng::Prefs::GetInt(kPropUndoKey, 0); }
+void ValueData::SetPropUndo(int value) {
+    eng::Prefs::SetInt(kPropUndoKey, value);
+    RaiseOnHub(&EventManager::UpdatePropUndo);
+}
+
 int ValueData::PromptEvaluation() { return eng::Prefs::GetInt(kPromptEvaluationKey, 0); }
 void ValueData::SetPromptEvaluation(int value) { eng::Prefs::SetInt(kPromptEvaluationKey, value); }
 

@@ -18,6 +18,7 @@ public:
     static constexpr std::string_view kPropTimeKey = "PibbleGame_propTime";
     static constexpr std::string_view kPropRefreshPosKey = "PibbleGame_propRefreshPos";
     static constexpr std::string_view kPropExplodeKey = "PibbleGame_propExplode";
+    static constexpr std::string_view kPropUndoKey = "PibbleGame_propUndo";
     static constexpr std::string_view kPromptEvaluationKey = "PibbleGame_PromptEvaluation";
     static constexpr std::string_view kCurrentMaxLevelKey = "PibbleGame_CurrentMaxLevel";
     static constexpr std::string_view kCurrentSelectedLevelKey = "PibbleGame_CurrentShowLevel";
@@ -36,6 +37,8 @@ public:
     static void SetPropRefreshPos(int value);
     static int propExplode();               // auto-match prop stock; raises UpdatePropExplode
     static void SetPropExplode(int value);
+    static int propUndo();                  // undo prop stock; raises UpdatePropUndo
+    static void SetPropUndo(int value);
 
     // --- progress (stored only) ---
     static int PromptEvaluation();          // > 0 once the rating prompt was dealt with

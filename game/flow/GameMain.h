@@ -83,8 +83,9 @@ public:
     Qel::UIBase* OfferProp(RewardType kind) override;
 
     // --- tables, pictures and places ---
-    // Row `currentShowLevel` of the level table, wrapping past the last row.
-    const LevelItem& GetLevelTable(int currentShowLevel) const override;
+    // The row level `currentShowLevel` plays; past the last row the road repeats from row 1
+    // with shorter times (AssetsDataRandomRewards::GetLevelTable).
+    LevelItem GetLevelTable(int currentShowLevel) const override;
     // Paints the current theme's background on the background panel: the picture's texture
     // itself when the picture is all of it, else a copy of its block; a theme painted already
     // keeps its texture (no copy, no upload).

@@ -7,6 +7,7 @@
 #include "framework/AudioManager.h"
 #include "framework/LanguageManager.h"
 #include "framework/MonoExtension.h"
+#include "framework/UITip.h"
 #include "framework/UIManager.h"
 #include "game/board/InitialObjectManager.h"
 #include "game/data/ValueData.h"
@@ -79,6 +80,14 @@ void Punch(const eng::Ref<eng::Text>& text, eng::TweenHandle& punch) {
                 .SetLink(*t);
 }
 
+// A short floating message in the current language.
+void ShowTip(const char* code) {
+    Qel::LanguageManager* language = Qel::LanguageManager::Instance();
+    Qel::UITip* tips = Qel::UITip::Instance();
+    if (!tips) tips = Qel::UITip::CreateLayer();
+    if (language && tips) tips->Open(language->GetText(code));
+}
+
 // The prop offer popup, opened with no argument and no owner, then told what to offer.
 UIGetProp* OpenPropOffer() { return Qel::UIManager::Instance().PopupOpenCanvas<UIGetProp>(Qel::UIArg{}, nullptr); }
 
@@ -89,17 +98,21 @@ void UIGameMain::Reflect(eng::Reflector& r) {
     r.Ref("Btn_RefreshGet", &UIGameMain::Btn_RefreshGet);
     r.Ref("Btn_TimeGet", &UIGameMain::Btn_TimeGet);
     r.Ref("Btn_ExplodeGet", &UIGameMain::Btn_ExplodeGet);
+    r.Ref("Btn_UndoGet", &UIGameMain::Btn_UndoGet);
     r.Ref("Btn_Return", &UIGameMain::Btn_Return);
     r.Ref("Btn_Theme", &UIGameMain::Btn_Theme);
     r.Ref("GO_RepealNumGet", &UIGameMain::GO_RepealNumGet);
     r.Ref("GO_TimeNumGet", &UIGameMain::GO_TimeNumGet);
     r.Ref("GO_ExpoldeNumGet", &UIGameMain::GO_ExpoldeNumGet);
+    r.Ref("GO_UndoNumGet", &UIGameMain::GO_UndoNumGet);
     r.Ref("GO_RepealAdd", &UIGameMain::GO_RepealAdd);
     r.Ref("GO_TimeAdd", &UIGameMain::GO_TimeAdd);
     r.Ref("GO_ExpoldeAdd", &UIGameMain::GO_ExpoldeAdd);
+    r.Ref("GO_UndoAdd", &UIGameMain::GO_UndoAdd);
     r.Ref("Text_RepealNum", &UIGameMain::Text_RepealNum);
     r.Ref("Text_TimeNum", &UIGameMain::Text_TimeNum);
     r.Ref("Text_ExplodeNum", &UIGameMain::Text_ExplodeNum);
+    r.Ref("Text_UndoNum", &UIGameMain::Text_UndoNum);
     r.Ref("Text_Time", &UIGameMain::Text_Time);
     r.Ref("Text_Level", &UIGameMain::Text_Level);
     r.Ref("Text_Score", &UIGameMain::Text_Score);
@@ -133,6 +146,7 @@ void UIGameMain::Awake() {
     bind(Btn_TimeGet, &UIGameMain::OnTimeClick);
     bind(Btn_RefreshGet, &UIGameMain::OnRefreshPosClick);
     bind(Btn_ExplodeGet, &UIGameMain::OnExplodeGetClick);
+    bind(Btn_UndoGet, &UIGameMain::OnUndoClick);
     bind(Btn_Return, &UIGameMain::OnReturnClick);
     bind(Btn_Theme, &UIGameMain::OnThemeClick);
 }
@@ -180,6 +194,7 @@ void UIGameMain::Subscribe(bool on) {
         hub->UpdatePropRepeal.Add(this, &UIGameMain::UpdatePropRepeal);
         hub->UpdatePropTime.Add(this, &UIGameMain::UpdatePropTime);
         hub->UpdatePropExplode.Add(this, &UIGameMain::UpdatePropExpolde);
+        hub->UpdatePropUndo.Add(this, &UIGameMain::UpdatePropUndo);
         hub->ModelMergo.Add(this, &UIGameMain::MergoModel);
         hub->ExitGame.Add(this, &UIGameMain::ExitGame);
         hub->UpdateCurTheme.Add(this, &UIGameMain::UpdataCurTheme);
@@ -188,6 +203,7 @@ void UIGameMain::Subscribe(bool on) {
         hub->UpdatePropRepeal.Remove(this, &UIGameMain::UpdatePropRepeal);
         hub->UpdatePropTime.Remove(this, &UIGameMain::UpdatePropTime);
         hub->UpdatePropExplode.Remove(this, &UIGameMain::UpdatePropExpolde);
+        hub->UpdatePropUndo.Remove(this, &UIGameMain::UpdatePropUndo);
         hub->ModelMergo.Remove(this, &UIGameMain::MergoModel);
         hub->ExitGame.Remove(this, &UIGameMain::ExitGame);
         hub->UpdateCurTheme.Remove(this, &UIGameMain::UpdataCurTheme);
@@ -247,6 +263,7 @@ void UIGameMain::UpdataAllShow() {
     UpdatePropRepeal();
     UpdatePropTime();
     UpdatePropExpolde();
+    UpdatePropUndo();
 }
 
 void UIGameMain::FillRewardBar(float amount, float seconds) {
@@ -283,6 +300,7 @@ void ShowStock(int stock, const eng::Ref<eng::Text>& count, const eng::Ref<eng::
 void UIGameMain::UpdatePropRepeal() { ShowStock(ValueData::propRefreshPos(), Text_RepealNum, GO_RepealNumGet, GO_RepealAdd); }
 void UIGameMain::UpdatePropTime() { ShowStock(ValueData::propTime(), Text_TimeNum, GO_TimeNumGet, GO_TimeAdd); }
 void UIGameMain::UpdatePropExpolde() { ShowStock(ValueData::propExplode(), Text_ExplodeNum, GO_ExpoldeNumGet, GO_ExpoldeAdd); }
+void UIGameMain::UpdatePropUndo() { ShowStock(ValueData::propUndo(), Text_UndoNum, GO_UndoNumGet, GO_UndoAdd); }
 
 void UIGameMain::InitCountDown(float time) {
     CountDown = time;
@@ -553,6 +571,23 @@ void UIGameMain::OnExplodeGetClick() {
     };
     if (UIGameMain_Frame* frame = mFrame.Get()) frame->OnExplodeGetClick(spend);
     else spend(std::string(), 0);
+}
+
+void UIGameMain::OnUndoClick() {
+    UIGameMain_Frame* frame = mFrame.Get();
+    const UIGameMain_Frame::UndoCheck check = frame ? frame->CheckUndo() : UIGameMain_Frame::UndoCheck::Empty;
+    if (check != UIGameMain_Frame::UndoCheck::Ready) {
+        ShowTip(check == UIGameMain_Frame::UndoCheck::Busy ? kUndoBusyCode : kUndoEmptyCode);
+        return;
+    }
+    if (ValueData::propUndo() <= 0) {
+        if (UIGetProp* offer = OpenPropOffer()) offer->OpenUndo(1);
+        return;
+    }
+    if (!frame->OnRepealClick()) return;
+    if (Qel::AudioManager* audio = Qel::AudioManager::Instance()) audio->PlaySoundNormal(kUndoSound);
+    ValueData::AddCurSevenDayLoginReward(TaskType::prop);
+    ValueData::SetPropUndo(ValueData::propUndo() - 1);
 }
 
 void UIGameMain::OnReturnClick() { Qel::UIManager::Instance().OpenCanvas<UILevelMenu>(); }

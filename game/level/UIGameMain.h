@@ -2,8 +2,8 @@
 // The level screen: shown while a level is played, over the board and holding the tray. Runs the
 // level's countdown (blinking from 20 s, the level is lost at 0; level 0 has none), the level
 // score with its running display, the combo multiplier (up to x9, a 5 s window between merges),
-// the reward bar that pays a random reward every five merges, and the buttons of the three props
-// (time, shuffle, explode), the pause menu and the themes. Both clocks run only while the game
+// the reward bar that pays a random reward every five merges, and the buttons of the four props
+// (time, shuffle, explode, undo), the pause menu and the themes. Both clocks run only while the game
 // is Underway. Its canvas is drawn by the main camera, so the tray's anchors are world points.
 #include <cstdint>
 #include <memory>
@@ -39,10 +39,13 @@ public:
     static constexpr float kBlinkFrom = 20.0f;  // seconds left from which the time blinks
     static constexpr float kTimePropSeconds = 60.0f;
     static constexpr int kPointsPerMerge = 10;
-    // Text codes of the level chip ("LEVEL {0}") and the score chip ("SCORE:{0}").
+    static constexpr const char* kUndoSound = "撤回";
+    static constexpr const char* kUndoEmptyCode = "30171";  // tip: nothing to undo
+    static constexpr const char* kUndoBusyCode = "30172";   // tip: wait for the merge
+    // Text codes of the level chip ("LEVEL {0}") and the score chip ("SCORE: {0}").
     static constexpr const char* kLevelCode = "30180";
     static constexpr const char* kScoreCode = "30181";
-    // Every character the screen's counters are written with ("LEVEL 7", "SCORE:120", "X3",
+    // Every character the screen's counters are written with ("LEVEL 7", "SCORE: 120", "X3",
     // "09:59") in the current language, drawn into the glyph atlas ahead by the loading bar.
     static std::string CounterGlyphs();
 
@@ -72,12 +75,16 @@ public:
     void UpdatePropRepeal();
     void UpdatePropTime();
     void UpdatePropExpolde();
+    void UpdatePropUndo();
     void InitCountDown(float time);
 
     // --- buttons ---
     void OnTimeClick();
     void OnRefreshPosClick();
     void OnExplodeGetClick();
+    // Sends the last item put in the tray back to the heap; on an empty tray or during a merge
+    // only a tip says why not, and nothing is spent.
+    void OnUndoClick();
     void OnReturnClick();
     void OnThemeClick();
 
@@ -103,11 +110,11 @@ public:
     static const char* ComboVoice(int combo);
 
     // --- layout (set in the template) ---
-    eng::Ref<eng::Button> Btn_RefreshGet, Btn_TimeGet, Btn_ExplodeGet, Btn_Return, Btn_Theme;
-    eng::Ref<eng::SceneObject> GO_RepealNumGet, GO_TimeNumGet, GO_ExpoldeNumGet;
+    eng::Ref<eng::Button> Btn_RefreshGet, Btn_TimeGet, Btn_ExplodeGet, Btn_UndoGet, Btn_Return, Btn_Theme;
+    eng::Ref<eng::SceneObject> GO_RepealNumGet, GO_TimeNumGet, GO_ExpoldeNumGet, GO_UndoNumGet;
     // Shown instead of the count badge while a booster is at zero: a press offers it (optional).
-    eng::Ref<eng::SceneObject> GO_RepealAdd, GO_TimeAdd, GO_ExpoldeAdd;
-    eng::Ref<eng::Text> Text_RepealNum, Text_TimeNum, Text_ExplodeNum;
+    eng::Ref<eng::SceneObject> GO_RepealAdd, GO_TimeAdd, GO_ExpoldeAdd, GO_UndoAdd;
+    eng::Ref<eng::Text> Text_RepealNum, Text_TimeNum, Text_ExplodeNum, Text_UndoNum;
     eng::Ref<eng::Text> Text_Time, Text_Level, Text_Score, Text_Multiple;
     eng::Ref<eng::Image> Img_MultiplePro, Img_RewardPro, Img_Frame, Img_Bottom;
     // The timer pill; it turns red while the time blinks (optional).
@@ -151,7 +158,7 @@ private:
     int selectedLevel_ = 0;
     uint64_t selectedLevelRevision_ = 0;  // the store revision it was read at; 0: not read
     eng::TweenHandle scoreTween_;
-    std::string scorePattern_;  // the score chip's text, "SCORE:{0}", in the current language
+    std::string scorePattern_;  // the score chip's text, "SCORE: {0}", in the current language
     eng::TweenHandle scorePunch_, multiplePunch_, comboPop_, failBanner_;
 };
 

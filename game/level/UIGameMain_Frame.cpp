@@ -6,7 +6,7 @@
 
 #include "framework/MonoExtension.h"
 #include "game/board/InitialObjectItem.h"
-#include "game/data/ValueData.h"
+#include "game/board/InitialObjectManager.h"
 #include "game/level/UIGameMain.h"
 #include "game/level/UIGameMain_FrameItem.h"
 #include "game/road/LevelRoad.h"
@@ -79,6 +79,9 @@ void UIGameMain_Frame::OnOpen(UIGameMain* main) {
 
 void UIGameMain_Frame::ResetLevelData() {
     InitialModelItems.clear();
+    puts_.clear();
+    mergesInFlight_ = 0;
+    rowLost_ = false;
     UpdateLastSlotWarning();
 }
 
@@ -107,6 +110,7 @@ bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
     if (!road || road->gameState.Var() != GameState::Underway) return false;
 
     if (InitialModelItems.empty()) {
+        puts_.emplace_back(item);
         InitialModelItems.emplace_back(item);
         FitToSlot(*item, 0);
         item->PointUp(SlotPosition(0), nullptr);
@@ -124,8 +128,10 @@ bool UIGameMain_Frame::ClickModelUp(InitialObjectItem* item) {
     }
     const Node at = lastOfKind == InitialModelItems.end() ? InitialModelItems.end() : std::next(lastOfKind);
     InitialModelItems.emplace(at, item);
+    puts_.emplace_back(item);
 
     if (sameNum <= 2 && Count() >= kMaxItems) {
+        rowLost_ = true;
         // The player sees why at once; the loss stands even if the row clears meanwhile.
         if (UIGameMain* screen = mUIGameMain.Get()) screen->ShowFailReason(kTrayFullCode);
         else ShowFull();
@@ -188,7 +194,10 @@ void UIGameMain_Frame::MergoModel(Node _item, Action act) {
 
     if (leftItem) leftItem->MergoModel(at, nullptr);
     if (rightItem) {
-        rightItem->MergoModel(at, [middle, act = std::move(act)] {
+        ++mergesInFlight_;
+        eng::Ref<UIGameMain_Frame> self = this;
+        rightItem->MergoModel(at, [self, middle, act = std::move(act)] {
+            if (UIGameMain_Frame* tray = self.Get(); tray && tray->mergesInFlight_ > 0) --tray->mergesInFlight_;
             if (InitialObjectItem* grown = middle.Get()) grown->Mgnify();
             if (act) act();
         });
@@ -291,13 +300,41 @@ void UIGameMain_Frame::OnExplodeGetClick(ExplodeCallback callback) {
     if (callback) callback(kind, count);
 }
 
-void UIGameMain_Frame::OnRepealClick() {
-    if (InitialModelItems.empty()) return;
-    const eng::Ref<InitialObjectItem> last = InitialModelItems.back();
-    if (InitialObjectItem* item = last.Get()) item->OnRepealClick();
-    ValueData::SetPropRefreshPos(ValueData::propRefreshPos() - 1);
-    InitialModelItems.pop_back();
+UIGameMain_Frame::UndoCheck UIGameMain_Frame::CheckUndo() const {
+    const LevelRoad* road = LevelRoad::Instance();
+    if (!road || road->gameState.Var() != GameState::Underway) return UndoCheck::Busy;
+    if (rowLost_ || mergesInFlight_ > 0) return UndoCheck::Busy;
+    // A triple waiting for its pick animation to end merges in a moment.
+    for (const eng::Ref<InitialObjectItem>& entry : InitialModelItems) {
+        const InitialObjectItem* item = entry.Get();
+        if (item && std::count_if(InitialModelItems.begin(), InitialModelItems.end(),
+                                  [&](const auto& other) { return SameKind(other, item->ModelName()); }) >= 3)
+            return UndoCheck::Busy;
+    }
+    for (auto it = puts_.rbegin(); it != puts_.rend(); ++it)
+        if (it->Get() && std::find(InitialModelItems.begin(), InitialModelItems.end(), *it) != InitialModelItems.end())
+            return UndoCheck::Ready;
+    return UndoCheck::Empty;
+}
+
+bool UIGameMain_Frame::OnRepealClick() {
+    if (CheckUndo() != UndoCheck::Ready) return false;
+    // The newest put still here: merged, exploded or destroyed entries fall away on the way.
+    Node node = InitialModelItems.end();
+    while (node == InitialModelItems.end()) {
+        const eng::Ref<InitialObjectItem> last = puts_.back();
+        puts_.pop_back();
+        if (last.Get()) node = std::find(InitialModelItems.begin(), InitialModelItems.end(), last);
+    }
+    const eng::Ref<InitialObjectItem> item = *node;
+    const Node after = InitialModelItems.erase(node);
+    item->OnRepealClick();
+    if (LevelRoad* road = LevelRoad::Instance())
+        if (InitialObjectManager* board = road->GenerateObject.Get()) board->ReturnItem(item.Get());
+    // The items right of it close the gap.
+    BackMove(after);
     UpdateLastSlotWarning();
+    return true;
 }
 
 void UIGameMain_Frame::CreateMergoParticle(eng::Vec3 at, eng::Color color) {

@@ -2,8 +2,8 @@
 // The tray: seven slots under the board where picked items line up next to their kind. It takes
 // or refuses every picked item, merges three of a kind 0.5 s after the third arrives, loses the
 // level when a seventh item completes no triple, gives up its leftmost kind to the explode prop
-// and can send its rightmost item back (undo). Lives on the level screen panel, whose slots are
-// UIGameMain_FrameItem children in left-to-right layout order.
+// and sends the last item put in back to the heap (undo). Lives on the level screen panel, whose
+// slots are UIGameMain_FrameItem children in left-to-right layout order.
 //
 // The list changes at once when an operation runs; the items' animations follow on the frame
 // loop. Index i of the list is slot i. The tray only links its items: the board owns them and
@@ -70,8 +70,14 @@ public:
     // Removes the leftmost kind (one item, or two when the second is of that kind), then reports
     // (kind, count); an empty tray reports ("", 0).
     void OnExplodeGetClick(ExplodeCallback callback);
-    // Undo: the rightmost item goes back to the board and the shuffle stock drops by one.
-    void OnRepealClick();
+    // Whether an undo can take an item back now: Busy while a triple waits or merges, once a full
+    // row has lost the level, and while the game is not Underway; Empty when no item put in is
+    // still in the tray.
+    enum class UndoCheck { Ready, Empty, Busy };
+    UndoCheck CheckUndo() const;
+    // Undo: the last item put in that is still in the tray flies back onto the heap, where it
+    // can be picked again. False, and nothing changes, unless CheckUndo() is Ready.
+    bool OnRepealClick();
 
     // --- the rule's steps ---
     // Merges _item.Previous and _item.Next into _item, then runs `act` when the two arrive.
@@ -127,6 +133,11 @@ private:
     unsigned screenRevision_ = 0;  // Screen::revision() the items were last placed for
     eng::TweenHandle shake_;
     eng::Ref<EventManager> hub_;  // the hub subscribed to, for leaving it when destroyed
+    // The items put in, oldest first; undo takes the newest still in the list. Stale or gone
+    // entries are skipped and dropped as undo walks back.
+    std::vector<eng::Ref<InitialObjectItem>> puts_;
+    int mergesInFlight_ = 0;  // triples out of the list whose outer items are still flying in
+    bool rowLost_ = false;    // a seventh item completed no triple: the loss is on its way
 };
 
 }  // namespace GameMain::Runtime

@@ -46,6 +46,7 @@ void UIGetProp::Reflect(eng::Reflector& r) {
     r.Field("Sprite_Time", &UIGetProp::Sprite_Time);
     r.Field("Sprite_Reset", &UIGetProp::Sprite_Reset);
     r.Field("Sprite_Explode", &UIGetProp::Sprite_Explode);
+    r.Field("Sprite_Undo", &UIGetProp::Sprite_Undo);
     r.Field("Sprite_Ligth", &UIGetProp::Sprite_Ligth);
     r.Field("Sprite_Black", &UIGetProp::Sprite_Black);
 }
@@ -106,18 +107,21 @@ UIGetProp* UIGetProp::OfferOne(RewardType kind) {
     if (kind == RewardType::propTime) offer->OpenTime(1);
     else if (kind == RewardType::propRepeal) offer->OpenReset(1);
     else if (kind == RewardType::propExplode) offer->OpenExplode(1);
+    else if (kind == RewardType::propUndo) offer->OpenUndo(1);
     return offer;
 }
 
 void UIGetProp::OpenTime(int _num) { Offer(RewardType::propTime, Sprite_Time, kTimeTipCode, _num); }
 void UIGetProp::OpenReset(int _num) { Offer(RewardType::propRepeal, Sprite_Reset, kPropTipCode, _num); }
 void UIGetProp::OpenExplode(int _num) { Offer(RewardType::propExplode, Sprite_Explode, kPropTipCode, _num); }
+void UIGetProp::OpenUndo(int _num) { Offer(RewardType::propUndo, Sprite_Undo, kPropTipCode, _num); }
 
 void UIGetProp::AddProp(int num) {
     switch (mPropType) {
         case RewardType::propTime: ValueData::SetPropTime(ValueData::propTime() + num); break;
         case RewardType::propRepeal: ValueData::SetPropRefreshPos(ValueData::propRefreshPos() + num); break;
         case RewardType::propExplode: ValueData::SetPropExplode(ValueData::propExplode() + num); break;
+        case RewardType::propUndo: ValueData::SetPropUndo(ValueData::propUndo() + num); break;
         default: break;
     }
 }

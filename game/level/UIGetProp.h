@@ -2,7 +2,7 @@
 // The prop offer: a popup that offers one prop of a kind the player has run out of, for
 // GetAddNum coins or for a rewarded video. The video button shows at once; the close and buy
 // buttons fade in after a second. Opened as a popup with no argument, then told what to offer
-// through OpenTime, OpenReset or OpenExplode. Pauses a running level while it is open.
+// through OpenTime, OpenReset, OpenExplode or OpenUndo. Pauses a running level while it is open.
 #include "framework/UIBase.h"
 #include "game/board/RewardType.h"
 #include "platform/core/Resources.h"
@@ -34,6 +34,7 @@ public:
     void OpenTime(int _num);
     void OpenReset(int _num);
     void OpenExplode(int _num);
+    void OpenUndo(int _num);
     // Opens the popup offering one prop of `kind` (a reward's pay-out); nullptr when it cannot open.
     static UIGetProp* OfferOne(RewardType kind);
 
@@ -51,7 +52,7 @@ public:
     eng::Ref<eng::Button> Btn_Voide, Btn_Gold, Btn_Close;
     eng::Ref<eng::Image> Img_Icon;
     eng::Ref<eng::Text> Text_Title, Text_Tip, Text_AddNum, Text_GetProp;
-    eng::AssetRef<eng::Sprite> Sprite_Time, Sprite_Reset, Sprite_Explode;
+    eng::AssetRef<eng::Sprite> Sprite_Time, Sprite_Reset, Sprite_Explode, Sprite_Undo;
     eng::AssetRef<eng::Sprite> Sprite_Ligth, Sprite_Black;  // buy button: affordable, not
 
     // --- state ---

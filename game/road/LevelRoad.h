@@ -63,8 +63,9 @@ public:
     virtual Qel::UIBase* OfferProp(RewardType kind) = 0;
 
     // --- the level table and the board ---
-    // Row `currentShowLevel` of the level table, wrapping past the last row. Needs TableLevel.
-    virtual const LevelItem& GetLevelTable(int currentShowLevel) const = 0;
+    // The row level `currentShowLevel` plays; past the last row the road repeats from row 1 with
+    // shorter times (AssetsDataRandomRewards::GetLevelTable). Needs TableLevel.
+    virtual LevelItem GetLevelTable(int currentShowLevel) const = 0;
     std::shared_ptr<AssetsDataRandomRewards> TableLevel;  // never empty once loaded
     eng::Ref<InitialObjectManager> GenerateObject;       // the board levels are built on
 

@@ -6,6 +6,7 @@ void DrawList::Clear() {
     passes.clear();
     meshes.clear();
     shadows.clear();
+    occluders.clear();
     outlines.clear();
     particles.clear();
 }

@@ -1,7 +1,7 @@
 // Autoplay through ads that never come: an SDK that never initialises, no fill, every show
 // failing, slow loads. Every screen must still let the player on. The long form (HEAP_LONG=1)
-// plays 20 levels from a fresh start; the default plays level 61 and on into level 62: past
-// level 3 an interstitial stands before the next level, and row 61 is the table's small heap again.
+// plays 20 levels from a fresh start; the default plays level 5 and on into level 6: past level 3
+// an interstitial stands before the next level, and level 5 is a small heap.
 #include "AutoplayRun.h"
 #include "GameProcess.h"
 
@@ -36,7 +36,7 @@ class AutoplayAdFaults : public testing::TestWithParam<Fault> {};
 TEST_P(AutoplayAdFaults, EveryScreenStillLetsThePlayerOn) {
     TempDir dir;
     const bool full = LongRun();
-    const int first = full ? 0 : 61;
+    const int first = full ? 0 : 5;
     const int count = full ? 20 : 1;
     if (!full) StartAt(dir.path(), first);
     ASSERT_FALSE(HasFatalFailure());

@@ -8,7 +8,7 @@ namespace GameMain::Runtime::test {
 
 Qel::UIBase* RoadStandIn::OfferProp(RewardType kind) { return UIGetProp::OfferOne(kind); }
 
-const LevelItem& RoadStandIn::GetLevelTable(int currentShowLevel) const {
+LevelItem RoadStandIn::GetLevelTable(int currentShowLevel) const {
     HEAP_ASSERT(TableLevel, "RoadStandIn: set TableLevel before asking for a level row");
     return TableLevel->GetLevelTable(currentShowLevel);
 }

@@ -27,7 +27,7 @@ public:
     void OnExplodeClick(const std::string&, int) override { steps.push_back("explode"); }
     Qel::UIBase* OfferProp(RewardType kind) override;
     // Row `currentShowLevel` of TableLevel, which the test must have set.
-    const LevelItem& GetLevelTable(int currentShowLevel) const override;
+    LevelItem GetLevelTable(int currentShowLevel) const override;
     eng::Ref<BubbleItem> CreateBubbleReward(InitialObjectItem*) override { return {}; }
     void RecycleBubble(BubbleItem*) override {}
 

@@ -235,10 +235,25 @@ clip_lose() {
     finish "$w/mix.wav" "$out/失败结算.ogg" "$PEAK" 0.4
 }
 
+# Undo: the item flies back up out of the tray, a soft airy rise with two quick notes going
+# down (a step taken back) and a light wooden tap as it lands on the heap.
+clip_undo() {
+    local w=$work/undo
+    mkdir -p "$w"
+    "${SOX[@]}" -n -r "$RATE" "$w/rise.wav" synth 0.22 pinknoise bandpass 1400 2q fade q 0.02 0.22 0.14 \
+        bend 0,900,0.2
+    pluck "$w/n1.wav" "$(hz A5)" 0.25
+    pluck "$w/n2.wav" "$(hz E5)" 0.3
+    "${SOX[@]}" -n -r "$RATE" "$w/tap.wav" synth 0.06 sine 520:300 fade l 0 0.06 0.055
+    place "$w/dry.wav" 0.55 "$w/rise.wav" 0 0.35 "$w/n1.wav" 0.04 0.7 "$w/n2.wav" 0.13 0.7 "$w/tap.wav" 0.3 0.5
+    "${SOX[@]}" "$w/dry.wav" "$w/mix.wav" gain -4 reverb 15 50 30 100 0
+    finish "$w/mix.wav" "$out/撤回.ogg" "$PEAK" 0.15
+}
+
 declare -A clips=(
     [通用按钮]=clip_button [物品合成]=clip_merge [分数增加]=clip_score [获得金币]=clip_coins
     [飞]=clip_fly [转盘]=clip_wheel [结算抽奖]=clip_roll [奖励展示]=clip_reward
-    [游戏开始前准备音效]=clip_ready [胜利结算]=clip_win [失败结算]=clip_lose
+    [游戏开始前准备音效]=clip_ready [胜利结算]=clip_win [失败结算]=clip_lose [撤回]=clip_undo
 )
 
 if (($# == 0)); then set -- "${!clips[@]}"; fi

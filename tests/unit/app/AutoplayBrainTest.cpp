@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ Screen Playing(double clock, std::vector<std::string> tray, std::vector<std::str
     float x = 10;
     for (std::string& kind : board) s.reachable.push_back({std::move(kind), {x += 20, 500}});
     s.boardItems = static_cast<int>(s.reachable.size()) + 10;
-    for (const char* prop : {"Btn_TimeGet", "Btn_RefreshGet", "Btn_ExplodeGet", "Btn_Return"})
+    for (const char* prop : {"Btn_TimeGet", "Btn_RefreshGet", "Btn_ExplodeGet", "Btn_UndoGet", "Btn_Return"})
         s.buttons.push_back({std::string("UIManager/UIGameMain/Mask/BG/") + prop, kLevelScreen, {1, 1}});
     return s;
 }
@@ -72,6 +73,69 @@ TEST(AutoplayBrain, PicksTheItemThatBringsATripleNearestAndNeverOverfillsTheTray
         std::string got = PickedKind(a);
         if (got.rfind("UIManager/", 0) == 0) got = got.substr(got.rfind('/') + 1);
         EXPECT_EQ(got, c.expected) << c.why;
+    }
+}
+
+// The brain after it has looked at a freshly built board long enough for the heap to settle.
+Action AfterSettling(Brain& brain, Screen s) {
+    const double at = s.clock;
+    s.clock = at - Brain::kSettle - Brain::kPanelSettle - 0.2;
+    brain.Next(s);  // the level screen opens
+    s.clock = at - Brain::kSettle - 0.1;
+    brain.Next(s);  // the board's first look
+    s.clock = at;
+    return brain.Next(s);
+}
+
+TEST(AutoplayBrain, TheSolverPlaysToWinWithoutAPropAndLooksAtTheSettledHeapFirst) {
+    struct Case {
+        const char* why;
+        std::vector<std::string> tray, board;
+        std::string expected;  // "item <kind>", or "(wait)"
+    };
+    const Case cases[] = {
+        {"a kind held twice completes a triple", {"a", "b", "b"}, {"a", "c", "b", "c", "c"}, "item b"},
+        {"a pair whose third is in reach", {"a"}, {"c", "c", "c", "a", "a"}, "item a"},
+        {"a fresh kind with three in reach before a pair without its third", {"a", "b"}, {"a", "c", "c", "c"}, "item c"},
+        {"a crowded tray waits for its waiting triple", {"a", "a", "a", "b", "c"}, {"d", "e"}, "(wait)"},
+        {"six held and nothing completes: a risk, never a prop", {"a", "a", "b", "b", "c", "d"}, {"e", "f"}, "item e"},
+    };
+    for (const Case& c : cases) {
+        Brain brain(1, Player::Solver);
+        const Action a = AfterSettling(brain, Playing(10, c.tray, c.board));
+        EXPECT_EQ(a.kind == Action::Kind::Wait ? "(wait)" : PickedKind(a), c.expected) << c.why;
+    }
+    Brain brain(1, Player::Solver);
+    Screen s = Playing(10, {}, {"a", "a", "b"});
+    brain.Next(s);
+    s.clock = 10 + Brain::kPanelSettle + 0.1;
+    EXPECT_EQ(brain.Next(s).kind, Action::Kind::Wait) << "the heap is still falling";
+    s.clock += Brain::kSettle;
+    EXPECT_EQ(PickedKind(brain.Next(s)), "item a");
+    EXPECT_NEAR(brain.hidden(), 10.0 / 13.0, 1e-9) << "3 of 13 items in reach";
+}
+
+TEST(AutoplayBrain, TheCasualPlayerPicksAtRandomAmongTheBestItSees) {
+    struct Case {
+        const char* why;
+        std::vector<std::string> tray, board;
+        std::vector<std::string> allowed;
+    };
+    const Case cases[] = {
+        {"a triple first", {"a", "b", "b"}, {"b", "a", "c", "c", "d"}, {"item b"}},
+        {"then a pair with the tray", {"a"}, {"c", "a", "c", "d"}, {"item a"}},
+        {"then a kind showing twice on the heap", {}, {"d", "c", "e", "c"}, {"item c"}},
+        {"else anything", {}, {"d", "e", "f"}, {"item d", "item e", "item f"}},
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> picked;
+        for (uint32_t seed = 1; seed <= 30; ++seed) {
+            Brain brain(seed, Player::Casual);
+            const Action a = AfterSettling(brain, Playing(10, c.tray, c.board));
+            picked.insert(PickedKind(a));
+            EXPECT_DOUBLE_EQ(a.wait, 0.8) << "a slower pace";
+        }
+        EXPECT_EQ(picked, std::set<std::string>(c.allowed.begin(), c.allowed.end())) << c.why;
     }
 }
 

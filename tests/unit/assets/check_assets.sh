@@ -27,6 +27,7 @@ clips=(
     "转盘|2|6|-8|-4"
     "胜利结算|0.5|3|-8|-4"
     "失败结算|0.5|3|-8|-4"
+    "撤回|0.2|1|-8|-4"
     # fifteen of these overlap in one coin flight, so it is much quieter
     "飞|0.2|1|-18|-12"
     "voice_good|0.3|2|-8|-4"

@@ -101,7 +101,7 @@ TEST(ItemAnimation, MergeGrowthAndExplosionEachTakeTheItemOutOfTheLevelAndDestro
     EXPECT_EQ(f.board->AllObjectItems.size(), live - 3);
 }
 
-TEST(ItemAnimation, TheUndoRisesOverTheGatherPointAtUnitScaleAndFallsWithPhysicsBackOn) {
+TEST(ItemAnimation, TheUndoRisesOverTheGatherPointAtItsBoardSizeAndFallsWithPhysicsBackOn) {
     BoardFixture f;
     f.Start(1);
     f.Seconds(2.0f);
@@ -115,7 +115,7 @@ TEST(ItemAnimation, TheUndoRisesOverTheGatherPointAtUnitScaleAndFallsWithPhysics
     EXPECT_NEAR(item->transform().position().x, gather.x, 0.05f);
     EXPECT_NEAR(item->transform().position().z, gather.z, 0.05f);
     EXPECT_NEAR(item->transform().position().y, y0 + 2.0f, 0.2f);
-    EXPECT_EQ(item->transform().localScale(), Vec3(1.0f));
+    EXPECT_EQ(item->transform().localScale(), Vec3(item->InitScale));
     EXPECT_TRUE(item->GetComponent<eng::MeshCollider>()->enabled());
     EXPECT_TRUE(item->body()->useGravity());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "BoardFixture.h"
 #include "game/board/AssetsDataRandomRewards.h"
 #include "game/board/BoardModule.h"
@@ -42,15 +44,6 @@ TEST_F(TableFixture, TheShippedTableStartsWithTheTutorialAndGrowsFromNineToThirt
     for (const RandomRewards_Item& item : table->Items) weights += item.mWeight;
     EXPECT_EQ(table->SumWeight, weights);
     EXPECT_FALSE(table->BubbleTable.empty());
-}
-
-TEST_F(TableFixture, LevelsPastTheLastRowWrapAroundToRowZero) {
-    auto table = AssetsDataRandomRewards::Load();
-    ASSERT_TRUE(table);
-    const int rows = static_cast<int>(table->levelItems.size());
-    EXPECT_EQ(&table->GetLevelTable(rows), &table->levelItems[0]);
-    EXPECT_EQ(&table->GetLevelTable(rows + 1), &table->levelItems[1]);
-    EXPECT_EQ(&table->GetLevelTable(2 * rows), &table->levelItems[0]);
 }
 
 // A valid little asset; each case breaks one thing.
@@ -116,6 +109,42 @@ TEST_F(TableFixture, ABadRecordFailsTheLoadNamingTheFileTheRowAndTheField) {
         EXPECT_NE(error.find("small.json: "), std::string::npos) << c.name << ": " << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
     }
+}
+
+TEST_F(TableFixture, PastTheLastRowTheRoadRepeatsFromRowOneEachRoundTenPercentShorterDownToSixty) {
+    // Rows 0..3: the tutorial and three levels; the road past them runs 1, 2, 3, 1, 2, 3, ...
+    eng::Json j = SmallAsset();
+    eng::Json row = j["levelItems"][0];
+    for (int time : {100, 200, 55}) {
+        row["levelTime"] = time;
+        j["levelItems"].push_back(row);
+    }
+    j["levelItems"][0]["levelTime"] = 180;
+    std::string error;
+    auto table = AssetsDataRandomRewards::FromJson(j, "small.json", error);
+    ASSERT_TRUE(table) << error;
+    struct Case {
+        int level, row, time, round;
+    };
+    const Case cases[] = {
+        {0, 0, 180, 0},    {-1, 0, 180, 0},  {1, 1, 100, 0},  {3, 3, 55, 0},
+        {4, 1, 90, 1},     {6, 3, 50, 1},    {7, 1, 80, 2},   {12, 3, 39, 3},
+        {8, 2, 160, 2},    {13, 1, 60, 4},   {16, 1, 60, 5},  {1000000, 1, 60, 333333},
+        {INT_MAX, 1, 60, (INT_MAX - 1) / 3},
+    };
+    for (const Case& c : cases) {
+        const LevelItem got = table->GetLevelTable(c.level);
+        const LevelItem& want = table->levelItems[static_cast<size_t>(c.row)];
+        EXPECT_EQ(got.levelTime, c.time) << "level " << c.level;
+        EXPECT_EQ(got.Models.size(), want.Models.size()) << "level " << c.level;
+        EXPECT_EQ(table->RoadRound(c.level), c.round) << "level " << c.level;
+    }
+    // The shipped table: the first level past it plays row 1, never the tutorial row.
+    auto shipped = AssetsDataRandomRewards::Load();
+    ASSERT_TRUE(shipped);
+    const int rows = static_cast<int>(shipped->levelItems.size());
+    EXPECT_EQ(shipped->GetLevelTable(rows).levelTime, (shipped->levelItems[1].levelTime * 90 + 50) / 100);
+    EXPECT_EQ(shipped->GetLevelTable(rows).Models.size(), shipped->levelItems[1].Models.size());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ protected:
 
         MakeController();
         MakeScreen();
-        for (const char* name : {"物品合成", "分数增加", "voice_good", "voice_great", "voice_excellent", "voice_Amazing",
+        for (const char* name : {"物品合成", "分数增加", "撤回", "voice_good", "voice_great", "voice_excellent", "voice_Amazing",
                                  "voice_unbelievable", "voice_Extraordinary", "voice_Spectacular", "voice_Awesome"})
             Qel::AudioManager::Instance()->AllAudioClip[name] = eng::AudioClip::CreateSilent(name, 30.0f);
 
@@ -197,7 +197,8 @@ private:
         screen->Img_RewardPro = Child(body, "Img_RewardPro")->AddComponent<eng::Image>();
         for (auto [badge, text, name] : {std::tuple{&screen->GO_TimeNumGet, &screen->Text_TimeNum, "Time"},
                                          std::tuple{&screen->GO_RepealNumGet, &screen->Text_RepealNum, "Repeal"},
-                                         std::tuple{&screen->GO_ExpoldeNumGet, &screen->Text_ExplodeNum, "Explode"}}) {
+                                         std::tuple{&screen->GO_ExpoldeNumGet, &screen->Text_ExplodeNum, "Explode"},
+                                         std::tuple{&screen->GO_UndoNumGet, &screen->Text_UndoNum, "Undo"}}) {
             eng::SceneObject* b = Child(body, std::string("GO_") + name);
             *badge = b;
             *text = TextChild(b, "Text");

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "LevelFixture.h"
+#include "framework/LanguageManager.h"
+#include "framework/UITip.h"
 #include "game/level/UIGetProp.h"
 #include "platform/log/Log.h"
 #include "platform/ui/CanvasGroup.h"
@@ -38,7 +40,7 @@ TEST_F(LevelScreen, AFreshChainScoresTenTenTwentyAndReachesX3WithItsTwoVoices) {
     EXPECT_EQ(Played("voice_great"), 1);
     EXPECT_EQ(Played("物品合成"), 3);
     Step(1.1f);  // the shown score has run after the stored one
-    EXPECT_EQ(TextOf(screen->Text_Score), "SCORE:40");
+    EXPECT_EQ(TextOf(screen->Text_Score), "SCORE: 40");
 }
 
 TEST_F(LevelScreen, EveryComboStepPopsItsMultiplierInTheMiddleAndThePopGoes) {
@@ -237,7 +239,9 @@ TEST_F(LevelScreen, APropOutOfStockOffersThatPropAndSpendsNothing) {
     };
     const Case cases[] = {{[](UIGameMain& s) { s.OnTimeClick(); }, RewardType::propTime},
                           {[](UIGameMain& s) { s.OnRefreshPosClick(); }, RewardType::propRepeal},
-                          {[](UIGameMain& s) { s.OnExplodeGetClick(); }, RewardType::propExplode}};
+                          {[](UIGameMain& s) { s.OnExplodeGetClick(); }, RewardType::propExplode},
+                          {[](UIGameMain& s) { s.OnUndoClick(); }, RewardType::propUndo}};
+    Fill({"A"});  // an item to take back: undo is offered only when it could be used
     for (const Case& c : cases) {
         Opened opened;
         c.press(*screen);
@@ -247,8 +251,47 @@ TEST_F(LevelScreen, APropOutOfStockOffersThatPropAndSpendsNothing) {
         EXPECT_EQ(offer->mPropType, c.offered);
         Qel::UIManager::Instance().CloseCanvas(offer);
     }
-    EXPECT_EQ(ValueData::propTime() + ValueData::propRefreshPos() + ValueData::propExplode(), 0);
+    EXPECT_EQ(ValueData::propTime() + ValueData::propRefreshPos() + ValueData::propExplode() + ValueData::propUndo(), 0);
     EXPECT_EQ(ValueData::GetCurDayRewardItem(TaskType::prop).curCount(), 0);
+    EXPECT_EQ(TrayKinds(), (std::vector<std::string>{"A"}));
+}
+
+TEST_F(LevelScreen, UndoSpendsOneOnlyWhenAnItemGoesBackAndElseSaysWhyNot) {
+    ValueData::SetPropUndo(2);
+    EXPECT_EQ(TextOf(screen->Text_UndoNum), "2");
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        int stockAfter;
+        const char* tip;  // the code of the tip shown, or nothing
+    };
+    const Case cases[] = {
+        {"an empty tray", [] {}, 2, UIGameMain::kUndoEmptyCode},
+        {"a triple waiting to merge", [this] { Fill({"A", "A"}), Pick(Item("A")); }, 2, UIGameMain::kUndoBusyCode},
+        {"three items merging", [this] { Step(0.6f); }, 2, UIGameMain::kUndoBusyCode},
+        {"the merge done, an item left", [this] { Step(0.3f), Fill({"B"}); }, 1, nullptr},
+        {"the level paused", [this] { Fill({"C"}), game->ChangeGamePause(); }, 1, UIGameMain::kUndoBusyCode},
+    };
+    int tips = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        screen->OnUndoClick();
+        EXPECT_EQ(ValueData::propUndo(), c.stockAfter);
+        Qel::UITip* layer = Qel::UITip::Instance();
+        const int shown = layer ? static_cast<int>(layer->CurTipQueue.size()) : 0;
+        EXPECT_EQ(shown, tips + (c.tip ? 1 : 0));
+        if (c.tip) {
+            const eng::Text* text = layer->CurTipQueue.back()->GetComponentInChildren<eng::Text>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text, Qel::LanguageManager::Instance()->GetText(c.tip));
+        }
+        tips = shown;
+    }
+    EXPECT_EQ(Played("撤回"), 1);
+    EXPECT_EQ(ValueData::GetCurDayRewardItem(TaskType::prop).curCount(), 1);
+    EXPECT_EQ(TextOf(screen->Text_UndoNum), "1");
+    EXPECT_EQ(TrayKinds(), (std::vector<std::string>{"C"}));
 }
 
 TEST_F(LevelScreen, ARetryStartsTheLevelAfreshAndEmptiesTheTray) {
@@ -260,8 +303,17 @@ TEST_F(LevelScreen, ARetryStartsTheLevelAfreshAndEmptiesTheTray) {
     EXPECT_EQ(tray->Count(), 0);
     EXPECT_FLOAT_EQ(screen->CountDown, static_cast<float>(game->GetLevelTable(1).levelTime));
     Step(1.1f);
-    EXPECT_EQ(TextOf(screen->Text_Score), "SCORE:0");
+    EXPECT_EQ(TextOf(screen->Text_Score), "SCORE: 0");
     EXPECT_EQ(TextOf(screen->Text_Level), "LEVEL 1");
+}
+
+TEST_F(LevelScreen, ALevelPastTheTableShowsItsOwnNumberAndPlaysRowOneWithLessTime) {
+    const int rows = static_cast<int>(game->TableLevel->levelItems.size());
+    ValueData::SetCurrentSelectedLevel(rows);
+    EventManager::Instance()->ResetLevelData.Raise();
+    const int rowOne = game->TableLevel->levelItems[1].levelTime;
+    EXPECT_FLOAT_EQ(screen->CountDown, static_cast<float>((rowOne * 90 + 50) / 100));
+    EXPECT_EQ(TextOf(screen->Text_Level), "LEVEL " + std::to_string(rows));
 }
 
 }  // namespace

@@ -230,19 +230,63 @@ TEST_F(Tray, AMergeWhoseItemsTheExplodePropTookIsSkipped) {
     ExpectAt(row[2], Slot(1));
 }
 
-TEST_F(Tray, UndoSendsTheRightmostItemBackAndSpendsAShuffle) {
-    ValueData::SetPropRefreshPos(2);
+TEST_F(Tray, UndoSendsTheLastItemPutInBackOntoTheHeapNewestFirstAndTheRowClosesUp) {
     std::vector<InitialObjectItem*> row = Fill({"A", "B"});
-    ASSERT_TRUE(Pick(Item("A")));  // goes between A and B
-    tray->OnRepealClick();
-    EXPECT_EQ(TrayKinds(), (Kinds{"A", "A"}));
-    EXPECT_EQ(ValueData::propRefreshPos(), 1);
-    Step(0.7f);
-    EXPECT_GT(row[1]->transform().position().y, Slot(2).y + 1.0f);  // lifted out of the tray
+    InitialObjectItem* a2 = Item("A");
+    ASSERT_TRUE(Pick(a2));  // goes between A and B
+    Step(0.6f);
+    EXPECT_EQ(tray->CheckUndo(), UIGameMain_Frame::UndoCheck::Ready);
+    ASSERT_TRUE(tray->OnRepealClick());
+    EXPECT_EQ(TrayKinds(), (Kinds{"A", "B"}));
+    EXPECT_EQ(board->ResidueItem.back().Get(), a2);  // on the board again, to be picked
+    Step(0.65f);
+    EXPECT_GT(a2->transform().position().y, Slot(1).y + 1.0f);  // lifted out of the tray
+    EXPECT_FLOAT_EQ(a2->transform().localScale().x, a2->InitScale);
+    ExpectAt(row[1], Slot(1));                                    // B closed the gap
 
+    // Picked again and taken back while it still flies in; then B, then the first A; then
+    // nothing is left.
+    ASSERT_TRUE(Pick(a2));
+    Step(0.1f);
+    for (InitialObjectItem* expected : {a2, row[1], row[0]}) {
+        ASSERT_TRUE(tray->OnRepealClick());
+        EXPECT_EQ(board->ResidueItem.back().Get(), expected);
+    }
+    EXPECT_EQ(tray->CheckUndo(), UIGameMain_Frame::UndoCheck::Empty);
+    EXPECT_FALSE(tray->OnRepealClick());
+    Step(0.7f);  // the flight's shrink stopped with it
+    EXPECT_FLOAT_EQ(a2->transform().localScale().x, a2->InitScale);
+}
+
+TEST_F(Tray, UndoWaitsOutAMergeAndAFullRowAndSkipsItemsThatLeft) {
+    using Check = UIGameMain_Frame::UndoCheck;
+    EXPECT_EQ(tray->CheckUndo(), Check::Empty);
+    Fill({"B", "A", "A"});
+    ASSERT_TRUE(Pick(Item("A")));  // the triple waits for its pick to end
+    EXPECT_EQ(tray->CheckUndo(), Check::Busy);
+    Step(0.6f);  // out of the list, its outer items flying in
+    EXPECT_EQ(TrayKinds(), (Kinds{"B"}));
+    EXPECT_EQ(tray->CheckUndo(), Check::Busy);
+    EXPECT_FALSE(tray->OnRepealClick());
+    Step(0.3f);  // merged: the newest put still here is B
+    EXPECT_EQ(tray->CheckUndo(), Check::Ready);
+    ASSERT_TRUE(tray->OnRepealClick());
+    EXPECT_EQ(TrayKinds(), Kinds{});
+
+    // The explode prop took the newest put: undo reaches back to the one before.
+    std::vector<InitialObjectItem*> row = Fill({"C", "D", "C"});
+    tray->OnExplodeGetClick(nullptr);  // both C, the second of them the newest put
+    EXPECT_EQ(TrayKinds(), (Kinds{"D"}));
+    ASSERT_TRUE(tray->OnRepealClick());
+    EXPECT_EQ(board->ResidueItem.back().Get(), row[1]);
+
+    // A seventh item that completes nothing: the level is lost, nothing comes back.
     tray->ResetLevelData();
-    tray->OnRepealClick();  // empty: nothing happens
-    EXPECT_EQ(ValueData::propRefreshPos(), 1);
+    Fill({"E", "F", "G", "H", "I", "J"});
+    ASSERT_TRUE(Pick(Item("K")));
+    EXPECT_EQ(tray->CheckUndo(), Check::Busy);
+    EXPECT_FALSE(tray->OnRepealClick());
+    EXPECT_EQ(tray->Count(), 7);
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ TEST(PrefStoreCrash, AWriterKilledAtAnyMomentLosesAtMostTheWriteInFlight) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
 
         const long returned = done->load();
+        // A writer killed before it made the file leaves nothing to check (the first run's
+        // random lifetime may be shorter than opening the store takes).
+        if (returned == 0 && access(path.c_str(), F_OK) != 0) continue;
         ASSERT_EQ(IntegrityCheck(path), "ok");
         std::string error;
         auto store = PrefStore::Open(path, error);
