@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/render/StbImage_internal.h"
 
 namespace heap_test {
@@ -46,6 +48,12 @@ inline SmallPicture Shrink(const std::vector<uint8_t>& rgba, int width, int heig
                 out.At(x, y)[c] = static_cast<uint8_t>((sum / (by * by)) & ~7);
             }
     return out;
+}
+
+// Where a picture test writes its screenshot: the temp folder is shared with every other test
+// run on the machine, so the name carries the process id.
+inline std::string ScratchPicture(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".png")).string();
 }
 
 inline std::string ReferencePath(const std::string& name) {
@@ -114,7 +122,12 @@ inline ::testing::AssertionResult MatchesReferencePicture(const std::string& png
             if (off > kPixelTolerance) ++differing;
         }
     const double share = static_cast<double>(differing) / (static_cast<double>(rw) * rh);
-    if (share <= kDifferingShare) return ::testing::AssertionSuccess();
+    if (share <= kDifferingShare) {
+        // Named per process, the screenshots would pile up: only a failing one is kept to look at.
+        std::error_code ignored;
+        std::filesystem::remove(png, ignored);
+        return ::testing::AssertionSuccess();
+    }
     const std::string comparison =
         (std::filesystem::path(png).parent_path() / (std::filesystem::path(png).stem().string() + "_vs_reference.png")).string();
     WriteComparison(reference, actual, comparison);

@@ -21,7 +21,7 @@ TEST(PanelDemoPicture, ThePopupInChineseAndInEnglishLooksAsItsReferences) {
     if (!std::filesystem::exists(GeneratedResources() + "/UI/Panels/popup.png"))
         GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
     for (auto [language, name] : {std::pair{SystemLanguage::ChineseSimplified, "zh"}, std::pair{SystemLanguage::English, "en"}}) {
-        const std::string path = (std::filesystem::temp_directory_path() / (std::string("heap_panel_demo_") + name + ".png")).string();
+        const std::string path = heap_test::ScratchPicture(std::string("heap_panel_demo_") + name);
         std::string error;
         if (!RenderPanelDemoPicture(path, 540, 960, language, error)) {
             if (error.find("popup") != std::string::npos) FAIL() << error;

@@ -1,5 +1,6 @@
 #include "framework/UIManager.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -210,7 +211,7 @@ TEST(UIManager, ATemplateCarryingAnotherPanelClassIsRefused) {
 }
 
 TEST(UIManager, ADuplicatePanelNameFailsTheRegistryLoad) {
-    const auto dir = std::filesystem::temp_directory_path() / "heap_registry_duplicate";
+    const auto dir = std::filesystem::temp_directory_path() / ("heap_registry_duplicate_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "UIPanelTypeJson.json") << R"({"panelInfoList": [
         {"panelName": "FirstPanel", "path": "Panels/FirstPanel", "Order": 1},
@@ -229,7 +230,7 @@ TEST(UIManager, ADuplicatePanelNameFailsTheRegistryLoad) {
 }
 
 TEST(UIManager, AnOrderThatIsNoWholeNumberFailsTheRegistryLoadNamingThePanel) {
-    const auto dir = std::filesystem::temp_directory_path() / "heap_registry_order";
+    const auto dir = std::filesystem::temp_directory_path() / ("heap_registry_order_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (const char* order : {"1e30", "2.5", "\"top\""}) {
         std::ofstream(dir / "UIPanelTypeJson.json")

@@ -55,7 +55,7 @@ TEST(BoardPicture, DrawsLevelTenAndALiftedOutlinedItemToPng) {
         ValueData::SetCurrentSelectedLevel(10);
         game->StarGame();
         eng::StepFramesToPicture(world, 180, 1.0f / 60.0f);
-        const std::string heap = (std::filesystem::temp_directory_path() / "heap_board_level10.png").string();
+        const std::string heap = heap_test::ScratchPicture("heap_board_level10");
         ASSERT_TRUE(render->Screenshot(heap, error)) << error;
         EXPECT_TRUE(heap_test::MatchesReferencePicture(heap, "board_level10"));
 
@@ -73,7 +73,7 @@ TEST(BoardPicture, DrawsLevelTenAndALiftedOutlinedItemToPng) {
         eng::Input::InjectPointer({s.x, s.y}, true);
         eng::StepFramesToPicture(world, 10, 1.0f / 60.0f);
         EXPECT_TRUE(game->GenerateObject->CurrentSelected);
-        const std::string lifted = (std::filesystem::temp_directory_path() / "heap_board_lifted.png").string();
+        const std::string lifted = heap_test::ScratchPicture("heap_board_lifted");
         ASSERT_TRUE(render->Screenshot(lifted, error)) << error;
         EXPECT_TRUE(heap_test::MatchesReferencePicture(lifted, "board_lifted"));
         eng::Input::Reset();

@@ -55,8 +55,8 @@ TEST(LevelScreenPicture, ShowsTheTrayWithItemsOverTheHeap) {
         eng::Prefs::Install(nullptr);
         GTEST_SKIP() << "no GL ES context: " << error;
     }
-    const std::string path = (std::filesystem::temp_directory_path() / "heap_level_screen.png").string();
-    const std::string lowPath = (std::filesystem::temp_directory_path() / "heap_level_screen_low.png").string();
+    const std::string path = heap_test::ScratchPicture("heap_level_screen");
+    const std::string lowPath = heap_test::ScratchPicture("heap_level_screen_low");
     {
         eng::World world;
         eng::Screen::SetSize(window->drawableWidth(), window->drawableHeight());

@@ -21,7 +21,7 @@ TEST(RewardsDemoPicture, TheResultTheStripTheWheelAndTheGoldClaimLookAsTheirRefe
     eng::Resources::AddRoot(std::string(HEAP_SOURCE_DIR) + "/resources");
     eng::Resources::AddRoot(GeneratedResources());
     for (const char* which : {"won", "lost", "strip", "wheel", "gold", "flight"}) {
-        const std::string path = (std::filesystem::temp_directory_path() / (std::string("heap_rewards_") + which + ".png")).string();
+        const std::string path = heap_test::ScratchPicture(std::string("heap_rewards_") + which);
         std::string error;
         if (!RenderRewardsDemoPicture(path, 540, 960, which, error)) {
             if (error.find("panel") != std::string::npos) FAIL() << error;

@@ -1,5 +1,6 @@
 #include "RewardsFixture.h"
 
+#include <unistd.h>
 #include <fstream>
 
 #include "framework/FrameworkModule.h"
@@ -40,7 +41,8 @@ void RewardsFixture::Build(eng::AdsSettings ads, const std::vector<std::pair<std
     if (!std::filesystem::exists(GeneratedResources() + "/UI/Panels/popup.png"))
         GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
     folder_ = std::filesystem::temp_directory_path() /
-              ("heap_rewards_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("heap_rewards_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "data");
     for (const auto& [path, text] : files) {

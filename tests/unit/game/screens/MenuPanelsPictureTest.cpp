@@ -48,7 +48,7 @@ void Picture(const std::string& name, const std::function<void()>& show) {
     eng::Prefs::Install(store.get());
     ValueData::ResetForTests();
     eng::AppServices::SetDeviceLanguageOverride("en");
-    const std::string path = (std::filesystem::temp_directory_path() / ("heap_menu_" + name + ".png")).string();
+    const std::string path = heap_test::ScratchPicture("heap_menu_" + name);
     bool ok = false;
     {
         eng::World world;

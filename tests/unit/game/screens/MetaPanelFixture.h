@@ -29,6 +29,7 @@
 #include "platform/systems/StandardSystems.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/unit/PictureReference.h"
 #include "tests/unit/TestResources.h"
 
 namespace GameMain::Runtime::Testing {
@@ -123,7 +124,7 @@ struct MetaPanelFixture {
     // Writes the last frame to a PNG in the temp folder; the path, or "" without pixels.
     std::string Picture(const std::string& name) {
         if (!pixels) return "";
-        const std::string path = (std::filesystem::temp_directory_path() / (name + ".png")).string();
+        const std::string path = heap_test::ScratchPicture(name);
         std::string error;
         if (!render->Screenshot(path, error)) ADD_FAILURE() << error;
         return path;

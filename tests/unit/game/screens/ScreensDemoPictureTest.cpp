@@ -21,7 +21,7 @@ TEST(ScreensDemoPicture, TheLoadingScreenAndTheLevelSelectLookAsTheirReferences)
     if (!std::filesystem::exists(GeneratedResources() + "/UI/Panels/popup.png"))
         GTEST_SKIP() << "the pictures are not generated (build heap_pictures)";
     for (auto [which, seconds] : {std::pair{"loading", 1.2f}, std::pair{"select", 2.6f}}) {
-        const std::string path = (std::filesystem::temp_directory_path() / (std::string("heap_screens_") + which + ".png")).string();
+        const std::string path = heap_test::ScratchPicture(std::string("heap_screens_") + which);
         std::string error;
         if (!RenderScreensDemoPicture(path, 540, 960, which, seconds, error)) GTEST_SKIP() << "no GL ES context: " << error;
         EXPECT_TRUE(heap_test::MatchesReferencePicture(path, std::string("screens_") + which));

@@ -42,8 +42,10 @@ TEST_F(DummyDevice, AClipPlaysOnAMixerChannelUntilTheMixerHasPlayedItOut) {
     AudioSource* click = f.MakeSource(Clip("通用按钮"));
     click->Play();
     EXPECT_TRUE(click->isPlaying());
-    // The mixer plays 0.11 s in real time; give it far more before calling it stuck.
-    for (int i = 0; i < 200 && click->isPlaying(); ++i) {
+    // The mixer plays 0.11 s in real time, on a thread a loaded machine may starve for long:
+    // only a mixer still playing after half a minute is stuck.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (click->isPlaying() && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         f.Step(1);
     }

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,7 +90,7 @@ TEST_F(ItemModels, TemplatesOfOneKindAreNotCopiesOfEachOther) {
 }
 
 TEST(MeshResources, ABadModelFileFailsItsLoadWithOneErrorNamingTheFileAndPart) {
-    const fs::path root = fs::temp_directory_path() / "heap_mesh_resources_test";
+    const fs::path root = fs::temp_directory_path() / ("heap_mesh_resources_test_" + std::to_string(::getpid()));
     fs::create_directories(root / "Models" / "fruits");
     std::ofstream(root / "Models" / "fruits" / "plum.json")
         << R"({"parts":[{"type":"sphere","color":"#AA33CC"},{"type":"cone","color":"#00FF00","radius":1,"height":1}]})";

@@ -43,10 +43,13 @@ TEST_P(CameraConversions, AScreenPointRayPassesThroughTheWorldPointShownThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, CameraConversions,
-                         ::testing::Values(CameraCase{"perspective", false, {50, 10, 0}, {0, 0, 1, 1}},
-                                           CameraCase{"orthographic", true, {50, 10, 0}, {0, 0, 1, 1}},
-                                           CameraCase{"perspective in a viewport", false, {30, -20, 5}, {0.25f, 0.1f, 0.5f, 0.6f}},
-                                           CameraCase{"perspective with a lens shift", false, {60, 0, 0}, {0, 0, 1, 1}, {0.1f, -0.3f}}));
+                         ::testing::Values(CameraCase{"Perspective", false, {50, 10, 0}, {0, 0, 1, 1}},
+                                           CameraCase{"Orthographic", true, {50, 10, 0}, {0, 0, 1, 1}},
+                                           CameraCase{"PerspectiveInAViewport", false, {30, -20, 5}, {0.25f, 0.1f, 0.5f, 0.6f}},
+                                           CameraCase{"PerspectiveWithALensShift", false, {60, 0, 0}, {0, 0, 1, 1}, {0.1f, -0.3f}}),
+                         // Else ctest lists them by the struct's bytes, a pointer and padding among
+                         // them: a name that changes from build to build.
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Camera, ALensShiftMovesThePictureAndTheDrawnPointsAlike) {
     RenderFixture f;

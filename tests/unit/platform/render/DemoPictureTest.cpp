@@ -13,7 +13,7 @@
 namespace eng {
 
 TEST(DemoPicture, RendersTheDemoSceneToAPng) {
-    const std::string path = (std::filesystem::temp_directory_path() / "heap_render_demo.png").string();
+    const std::string path = heap_test::ScratchPicture("heap_render_demo");
     std::string error;
     if (!RenderDemoPicture(path, 540, 960, error)) GTEST_SKIP() << "no GL ES context: " << error;
     EXPECT_TRUE(heap_test::MatchesReferencePicture(path, "render_demo"));
