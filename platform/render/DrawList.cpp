@@ -7,6 +7,7 @@ void DrawList::Clear() {
     meshes.clear();
     shadows.clear();
     occluders.clear();
+    occluderRefs.clear();
     outlines.clear();
     particles.clear();
 }

@@ -29,7 +29,7 @@ struct MeshDraw {
     Mat4 model{1.0f};
     Bounds worldBounds;
     float viewDepth = 0.0f;  // camera-space z of the bounds centre
-    DrawRange occluders;     // into DrawList::occluders
+    DrawRange occluders;     // into DrawList::occluderRefs
 };
 
 // An item close to a mesh, as the ellipsoid inside its box: the mesh's light dims where it faces
@@ -88,7 +88,8 @@ struct DrawList {
     std::vector<DrawPass> passes;
     std::vector<MeshDraw> meshes;
     std::vector<ShadowDraw> shadows;
-    std::vector<OccluderDraw> occluders;
+    std::vector<OccluderDraw> occluders;  // each item that shades another, once a frame
+    std::vector<uint32_t> occluderRefs;   // into occluders, the meshes' ranges
     std::vector<OutlineDraw> outlines;
     std::vector<ParticleDraw> particles;
     int screenWidth = 0, screenHeight = 0;

@@ -627,7 +627,7 @@ void GlesRenderDevice::RenderFrame(const DrawList& list, const Renderer2D& ui, s
                 g.occluderCenters.clear();
                 g.occluderToUnits.clear();
                 for (uint32_t k = 0; k < d.occluders.count; ++k) {
-                    const OccluderDraw& o = list.occluders[d.occluders.first + k];
+                    const OccluderDraw& o = list.occluders[list.occluderRefs[d.occluders.first + k]];
                     g.occluderCenters.push_back(o.center);
                     g.occluderToUnits.push_back(o.toUnit);
                 }

@@ -95,10 +95,18 @@ std::optional<Shape> ShapeOf(const Live& l, size_t index) {
 
 // Each item's nearest neighbours that may shade it, found once a frame. The items are sorted
 // into a grid of cells as wide as the farthest reach, so that a pair close enough lies in one
-// cell or two next to each other, and each such pair is looked at once.
+// cell or two next to each other, and each such pair is looked at once. Neighbours change slowly:
+// while the same renderers are live the shapes follow their items, and the pairs are found again
+// only once one has gone a quarter of its size since, at most every kPairEvery frames.
 class OccluderPairs {
 public:
     void Build(const std::vector<Live>& live) {
+        age_ = std::min(age_ + 1, kPairEvery);
+        if (SameRenderers(live) && Follow(live) && (!moved_ || age_ < kPairEvery)) return;
+        age_ = 0;
+        moved_ = false;
+        paired_.clear();
+        for (const Live& l : live) paired_.push_back(l.renderer);
         found_.clear();
         shapeOf_.assign(live.size(), -1);
         float widest = 0.0f;
@@ -131,36 +139,71 @@ public:
         shapes_.resize(found_.size());
         fill_.assign(start_.begin(), start_.end() - 1);
         for (const Shape& s : found_) shapes_[size_t(fill_[size_t(CellOf(s.draw.center))]++)] = s;
-        for (size_t i = 0; i < shapes_.size(); ++i) shapeOf_[shapes_[i].live] = int32_t(i);
-
+        worlds_.clear();
+        pairedAt_.clear();
         for (size_t i = 0; i < shapes_.size(); ++i) {
-            const glm::ivec3 at = glm::ivec3(glm::floor((shapes_[i].draw.center - lo_) / cell_));
-            const int own = Index(at);
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dz = -1; dz <= 1; ++dz) {
-                        const glm::ivec3 n = at + glm::ivec3(dx, dy, dz);
-                        if (glm::any(glm::lessThan(n, glm::ivec3(0))) || glm::any(glm::greaterThanEqual(n, dims_))) continue;
-                        const int other = Index(n);
-                        if (other < own) continue;  // that pair was looked at from the other side
-                        for (int32_t j = other == own ? int32_t(i) + 1 : start_[size_t(other)]; j < start_[size_t(other) + 1]; ++j)
-                            Pair(i, size_t(j));
-                    }
+            shapeOf_[shapes_[i].live] = int32_t(i);
+            worlds_.push_back(live[shapes_[i].live].world);
+            pairedAt_.push_back(shapes_[i].draw.center);
+        }
+
+        // Each pair once, from the one first in the order; the three cells along z of a column
+        // of the neighbourhood hold one run of shapes.
+        for (size_t i = 0; i < shapes_.size(); ++i) {
+            const glm::ivec3 at = CellAt(shapes_[i].draw.center);
+            const int z0 = std::max(at.z - 1, 0), z1 = std::min(at.z + 1, dims_.z - 1);
+            for (int x = std::max(at.x - 1, 0); x <= std::min(at.x + 1, dims_.x - 1); ++x)
+                for (int y = std::max(at.y - 1, 0); y <= std::min(at.y + 1, dims_.y - 1); ++y) {
+                    const int32_t last = start_[size_t(Index({x, y, z1})) + 1];
+                    for (int32_t j = std::max(start_[size_t(Index({x, y, z0}))], int32_t(i) + 1); j < last; ++j)
+                        Pair(i, size_t(j));
+                }
         }
     }
 
-    // The items that may shade live renderer `i`, nearest first, appended to `out`.
-    DrawRange Near(size_t i, std::vector<OccluderDraw>& out) const {
+    // Every item that may shade another, once; Near's numbers index this.
+    void Shapes(std::vector<OccluderDraw>& out) const {
+        for (const Shape& s : shapes_) out.push_back(s.draw);
+    }
+
+    // The items that may shade live renderer `i`, nearest first, appended to `out` as numbers
+    // into Shapes, which starts at `first`.
+    DrawRange Near(size_t i, uint32_t first, std::vector<uint32_t>& out) const {
         const int32_t own = shapeOf_[i];
         if (own < 0) return {};
         const Nearest& n = near_[size_t(own)];
         const DrawRange range{uint32_t(out.size()), uint32_t(n.count)};
-        for (int k = 0; k < n.count; ++k) out.push_back(shapes_[size_t(n.best[k].second)].draw);
+        for (int k = 0; k < n.count; ++k) out.push_back(first + uint32_t(n.best[k].second));
         return range;
     }
 
 private:
     static constexpr int64_t kMaxCells = 1 << 15;
+    static constexpr int kPairEvery = 4;
+
+    bool SameRenderers(const std::vector<Live>& live) const {
+        if (live.size() != paired_.size()) return false;
+        for (size_t i = 0; i < live.size(); ++i)
+            if (live[i].renderer != paired_[i]) return false;
+        return true;
+    }
+
+    // The paired shapes where their items are now (items at rest keep theirs); false when one
+    // can no longer shade. Notes when one has gone far enough to change its neighbours.
+    bool Follow(const std::vector<Live>& live) {
+        for (size_t k = 0; k < shapes_.size(); ++k) {
+            Shape& s = shapes_[k];
+            const Live& l = live[s.live];
+            if (l.world == worlds_[k]) continue;
+            std::optional<Shape> now = ShapeOf(l, s.live);
+            if (!now || !l.renderer->castShadows()) return false;
+            s = *now;
+            worlds_[k] = l.world;
+            const Vec3 d = s.draw.center - pairedAt_[k];
+            if (glm::dot(d, d) > 0.0625f * s.reach * s.reach) moved_ = true;
+        }
+        return true;
+    }
 
     struct Nearest {
         std::array<std::pair<float, int32_t>, kMaxOccluders> best{};
@@ -174,9 +217,10 @@ private:
     };
 
     int Index(const glm::ivec3& c) const { return (c.x * dims_.y + c.y) * dims_.z + c.z; }
-    int CellOf(const Vec3& p) const {
-        return Index(glm::clamp(glm::ivec3(glm::floor((p - lo_) / cell_)), glm::ivec3(0), dims_ - 1));
+    glm::ivec3 CellAt(const Vec3& p) const {
+        return glm::clamp(glm::ivec3(glm::floor((p - lo_) / cell_)), glm::ivec3(0), dims_ - 1);
     }
+    int CellOf(const Vec3& p) const { return Index(CellAt(p)); }
 
     void Pair(size_t i, size_t j) {
         const Shape& a = shapes_[i];
@@ -193,8 +237,13 @@ private:
         if (toB) near_[j].Offer(gap, int32_t(i));
     }
 
+    std::vector<const MeshRenderer*> paired_;  // the live renderers when last paired
+    int age_ = kPairEvery;                     // frames since
+    bool moved_ = false;                       // an item has gone far since
     std::vector<Shape> found_;      // this frame's, in the renderers' order
     std::vector<Shape> shapes_;     // the same by cell
+    std::vector<Mat4> worlds_;      // of shapes_' items, as last followed
+    std::vector<Vec3> pairedAt_;    // of shapes_, their centres when paired
     std::vector<Nearest> near_;     // per shape
     std::vector<int32_t> shapeOf_;  // per live renderer, -1 without one
     std::vector<int32_t> start_;    // per cell, its first shape; one more at the end
@@ -276,6 +325,8 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out, Scratch& s
     }
 
     scratch.occluders.Build(live);
+    const uint32_t firstOccluder = uint32_t(out.occluders.size());
+    scratch.occluders.Shapes(out.occluders);
 
     Camera::AllCameras(scratch.cameras);
     std::vector<uint8_t>& drawnCanvas = scratch.drawnCanvas;
@@ -319,7 +370,7 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out, Scratch& s
             d.model = l.world;
             d.worldBounds = l.bounds;
             d.viewDepth = depth;
-            if (!l.flat && l.renderer->receiveShadows()) d.occluders = scratch.occluders.Near(i, out.occluders);
+            if (!l.flat && l.renderer->receiveShadows()) d.occluders = scratch.occluders.Near(i, firstOccluder, out.occluderRefs);
             meshIndexOf[i] = int32_t(out.meshes.size());
             out.meshes.push_back(d);
         }

@@ -75,7 +75,7 @@ std::vector<Vec3> OccluderCentres(const DrawList& list, const SceneObject* objec
     std::vector<Vec3> out;
     for (const MeshDraw& d : list.meshes) {
         if (d.rendererId != object->GetComponent<MeshRenderer>()->id()) continue;
-        for (uint32_t k = 0; k < d.occluders.count; ++k) out.push_back(list.occluders[d.occluders.first + k].center);
+        for (uint32_t k = 0; k < d.occluders.count; ++k) out.push_back(list.occluders[list.occluderRefs[d.occluders.first + k]].center);
     }
     return out;
 }
@@ -102,7 +102,7 @@ TEST(DrawList, AnItemIsShadedByTheItemsCloseToItOnItsLayerOnly) {
 
     for (const MeshDraw& d : list.meshes)
         for (uint32_t k = 0; k < d.occluders.count; ++k) {
-            const OccluderDraw& o = list.occluders[d.occluders.first + k];
+            const OccluderDraw& o = list.occluders[list.occluderRefs[d.occluders.first + k]];
             if (glm::distance(o.center, turned->transform().position()) > 1e-4f) continue;
             EXPECT_NEAR(glm::length(o.toUnit * Vec3(0, 0, 1.0f)), 1.0f, 1e-4f);
             EXPECT_NEAR(glm::length(o.toUnit * Vec3(0.5f, 0, 0)), 1.0f, 1e-4f);
@@ -124,6 +124,25 @@ TEST(DrawList, AnItemInACrowdIsShadedByItsNearestNeighboursNearestFirst) {
     const std::vector<Vec3> near = OccluderCentres(f.render->lastDrawList(), middle);
     ASSERT_EQ(near.size(), size_t(kMaxOccluders));
     for (int i = 0; i < kMaxOccluders; ++i) EXPECT_NEAR(glm::distance(near[size_t(i)], ring[size_t(i)]), 0.0f, 1e-4f) << i;
+}
+
+TEST(DrawList, ANeighbourThatArrivesShadesWithinAFewFramesAndOneThatLeavesAtOnce) {
+    RenderFixture f;
+    Camera* camera = MakeCamera("main", {0, 8, -6});
+    camera->transform().SetEulerAngles({50, 0, 0});
+    SceneObject* a = MakeBox("a", {0, 0.5f, 0});
+    SceneObject* b = MakeBox("b", {4.0f, 0.5f, 0});
+    f.Step();
+    EXPECT_TRUE(OccluderCentres(f.render->lastDrawList(), a).empty());
+    b->transform().SetPosition({1.0f, 0.5f, 0});
+    for (int frame = 0; frame < 4; ++frame) f.Step();
+    EXPECT_EQ(OccluderCentres(f.render->lastDrawList(), a), (std::vector<Vec3>{{1.0f, 0.5f, 0}}));
+    b->transform().SetPosition({1.1f, 0.5f, 0});
+    f.Step();
+    EXPECT_EQ(OccluderCentres(f.render->lastDrawList(), a), (std::vector<Vec3>{{1.1f, 0.5f, 0}})) << "where it is now";
+    b->SetActive(false);
+    f.Step();
+    EXPECT_TRUE(OccluderCentres(f.render->lastDrawList(), a).empty());
 }
 
 TEST(Highlighter, OnOffAndFadeOut) {
