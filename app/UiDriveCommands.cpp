@@ -139,6 +139,7 @@ void Describe(eng::SceneObject* object, json& out) {
 }
 
 json Ui(Session&, const json& command) {
+    eng::EventSystem::UpdateLayout();
     json elements = json::array();
     if (command.contains("path")) {
         const std::string path = DriveProtocol::StringField(command, "path");

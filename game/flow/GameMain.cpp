@@ -58,14 +58,6 @@ void PlayStartSound() {
     if (Qel::AudioManager* audio = Qel::AudioManager::Instance()) audio->PlaySoundNormal(kStartSound);
 }
 
-// The level screen shows level and score where the title bar's gold counter sits; the counter
-// stays in place (coins still fly to it) but is hidden while a level is on.
-void ShowGoldCounter(UITitle* title, bool show) {
-    if (!title || !title->Btn_Gold) return;
-    eng::SceneObject* counter = title->Btn_Gold->gameObject();
-    if (counter->activeSelf() != show) counter->SetActive(show);
-}
-
 void RaiseResetLevelData() {
     EventManager* events = EventManager::Instance();
     if (events && !events->ResetLevelData.Empty()) events->ResetLevelData.Raise();
@@ -142,7 +134,6 @@ void GameMain::PrepareLevelScreen() {
 }
 
 void GameMain::SelectedGame() {
-    ShowGoldCounter(uITitle.Get(), true);
     Qel::UIManager::Instance().OpenCanvas<UISelectedLevel>();
     EventManager* events = EventManager::Instance();
     if (!events->ExitGame.Empty()) events->ExitGame.Raise();
@@ -152,7 +143,6 @@ void GameMain::SelectedGame() {
 void GameMain::StarGame() {
     PlayStartSound();
     Qel::UIManager::Instance().OpenCanvas<UIGameMain>();
-    ShowGoldCounter(uITitle.Get(), false);
     ChangeBG();
     if (InitialObjectManager* board = GenerateObject.Get()) board->StarGame(ValueData::CurrentSelectedLevel());
     ChangeUnderwy();

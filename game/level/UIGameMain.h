@@ -42,10 +42,10 @@ public:
     static constexpr const char* kUndoSound = "撤回";
     static constexpr const char* kUndoEmptyCode = "30171";  // tip: nothing to undo
     static constexpr const char* kUndoBusyCode = "30172";   // tip: wait for the merge
-    // Text codes of the level chip ("LEVEL {0}") and the score chip ("SCORE:{0}").
+    // Text codes of the level chip ("LEVEL {0}") and the score chip ("SCORE: {0}").
     static constexpr const char* kLevelCode = "30180";
     static constexpr const char* kScoreCode = "30181";
-    // Every character the screen's counters are written with ("LEVEL 7", "SCORE:120", "X3",
+    // Every character the screen's counters are written with ("LEVEL 7", "SCORE: 120", "X3",
     // "09:59") in the current language, drawn into the glyph atlas ahead by the loading bar.
     static std::string CounterGlyphs();
 
@@ -158,7 +158,7 @@ private:
     int selectedLevel_ = 0;
     uint64_t selectedLevelRevision_ = 0;  // the store revision it was read at; 0: not read
     eng::TweenHandle scoreTween_;
-    std::string scorePattern_;  // the score chip's text, "SCORE:{0}", in the current language
+    std::string scorePattern_;  // the score chip's text, "SCORE: {0}", in the current language
     eng::TweenHandle scorePunch_, multiplePunch_, comboPop_, failBanner_;
 };
 

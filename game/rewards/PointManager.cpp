@@ -16,7 +16,7 @@ PointManager::~PointManager() = default;
 
 eng::Vec3 PointManager::goldPoint(bool isUICamera) {
     // The title bar is a screen above this floor: its one counter is found among its children
-    // (hidden ones too: the counter hides while a level is on).
+    // (hidden ones too).
     Qel::UIBase* title = Qel::UIManager::Instance().GetCanvas("UITitle");
     const Btn_Gold* counter = title ? title->gameObject()->GetComponentInChildren<Btn_Gold>(true) : nullptr;
     if (!counter) return eng::Vec3{0.0f};

@@ -129,8 +129,11 @@ UISelected_LevelItem* UISelectedLevel::CreateItem(int _level, eng::Transform& tr
 }
 
 void UISelectedLevel::UpdateArrows() {
-    // Level 1 has nothing to its left.
-    if (eng::Button* left = Btn_LeftLevel.Get()) left->gameObject()->SetActive(ValueData::CurrentSelectedLevel() > 1);
+    // Level 1 has nothing to its left; the locked level after the last reached, nothing to its right.
+    const int selected = ValueData::CurrentSelectedLevel();
+    if (eng::Button* left = Btn_LeftLevel.Get()) left->gameObject()->SetActive(selected > 1);
+    if (eng::Button* right = Btn_RightLevel.Get())
+        right->gameObject()->SetActive(selected < ValueData::CurrentMaxLevel() + 1);
 }
 
 void UISelectedLevel::UpdatePoints(int num) {

@@ -1,5 +1,7 @@
 #include "game/screens/UISelected_LevelItem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "framework/AudioExtend.h"
@@ -13,7 +15,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -26,12 +30,15 @@ void UISelected_LevelItem::Reflect(eng::Reflector& r) {
     r.Ref("Img_Theme", &UISelected_LevelItem::Img_Theme);
     r.Ref("Unlock", &UISelected_LevelItem::Unlock);
     r.Ref("NotUnlock", &UISelected_LevelItem::NotUnlock);
+    r.Ref("Img_Lock", &UISelected_LevelItem::Img_Lock);
+    r.Ref("Text_Lock", &UISelected_LevelItem::Text_Lock);
     r.Ref("Btn_Theme", &UISelected_LevelItem::Btn_Theme);
     r.Ref("Tran_Dropdown", &UISelected_LevelItem::Tran_Dropdown);
     r.Ref("Model2DPos", &UISelected_LevelItem::Model2DPos);
 }
 
 void UISelected_LevelItem::Awake() {
+    if (const eng::Transform* lock = Img_Lock.Get()) lockHome_ = lock->localPosition();
     if (eng::Button* button = Btn_Theme.Get()) {
         eng::Ref<UISelected_LevelItem> self = ref<UISelected_LevelItem>();
         Qel::AudioExtend::AddButtonEvent(button, [self] {
@@ -85,6 +92,33 @@ eng::Routine UISelected_LevelItem::DropDownModel(std::vector<eng::Ref<eng::Scene
         if (spot) model->transform().SetPosition(spot->position());
         model->SetActive(true);
     }
+}
+
+void UISelected_LevelItem::LateUpdate() { PlaceLock(); }
+
+void UISelected_LevelItem::PlaceLock() {
+    eng::Transform* lock = Img_Lock.Get();
+    const eng::SceneObject* cover = Unlock.Get();
+    if (!lock || !cover || !cover->activeSelf()) return;
+    const eng::Transform* carrier = transform().parent();
+    const bool aside = carrier && std::abs(carrier->localPosition().x) > 1.0f;
+    if (eng::SceneObject* hint = Text_Lock.Get(); hint && hint->activeSelf() == aside) hint->SetActive(!aside);
+    lock->SetLocalPosition(aside ? eng::Vec3{VisibleMiddle(), kSideLockY, lockHome_.z} : lockHome_);
+    lock->SetLocalScale(eng::Vec3{aside ? kSideLockScale : 1.0f});
+}
+
+float UISelected_LevelItem::VisibleMiddle() const {
+    eng::Canvas* canvas = gameObject()->GetComponentInParent<eng::Canvas>();
+    if (canvas) canvas = canvas->rootCanvas();
+    if (!canvas) return 0.0f;
+    const float left = canvas->WorldToScreen(transform().TransformPoint({-kCardHalfWidth, 0.0f, 0.0f})).x;
+    const float right = canvas->WorldToScreen(transform().TransformPoint({kCardHalfWidth, 0.0f, 0.0f})).x;
+    const float width = static_cast<float>(eng::Screen::width());
+    const float lo = std::clamp(std::min(left, right), 0.0f, width), hi = std::clamp(std::max(left, right), 0.0f, width);
+    if (hi <= lo || std::abs(right - left) < 1e-3f) return 0.0f;
+    const float across = ((lo + hi) * 0.5f - left) / (right - left);
+    const float reach = kCardHalfWidth - kSideLockHalfWidth;
+    return std::clamp(-kCardHalfWidth + across * 2.0f * kCardHalfWidth, -reach, reach);
 }
 
 void UISelected_LevelItem::MovePos(eng::Transform& Tran, bool bo, std::function<void()> act) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -53,6 +54,11 @@ public:
     // Becomes a child of `Tran` (world pose kept) and glides there over kMoveSeconds. Then:
     // `bo` starts the models, otherwise the model set goes back to the owner's pool; then `act`.
     void MovePos(eng::Transform& Tran, bool bo, std::function<void()> act);
+    // Each frame, the lock cover's padlock: centred with its hint on the middle card; on a side
+    // card, below the carousel's arrow in the middle of the part the screen shows, without the
+    // hint (a portrait screen shows only a side card's inner edge, a wide one all of it).
+    void LateUpdate() override;
+    void PlaceLock();
     // Off the carousel: returns the model set, stops the drop, destroys the card.
     void DestortGo();
 
@@ -67,6 +73,8 @@ public:
     eng::Ref<eng::Image> Img_Theme;
     eng::Ref<eng::SceneObject> Unlock;     // the lock cover: shown while the level is not reached
     eng::Ref<eng::SceneObject> NotUnlock;  // the playable face
+    eng::Ref<eng::Transform> Img_Lock;     // the padlock on the lock cover
+    eng::Ref<eng::SceneObject> Text_Lock;  // the hint under it ("beat the level before")
     eng::Ref<eng::Button> Btn_Theme;
     eng::Ref<eng::Transform> Tran_Dropdown;      // parent of the card's models
     std::vector<eng::Ref<eng::Transform>> Model2DPos;  // spawn points of the models
@@ -78,10 +86,19 @@ public:
 
     static constexpr float kMoveSeconds = 0.3f;
     static constexpr float kDropStepSeconds = 0.3f;
+    // The padlock on a side card, in card units: below the arrow over the card's middle.
+    static constexpr float kSideLockY = -265.0f;
+    static constexpr float kSideLockScale = 0.9f;
+    static constexpr float kSideLockHalfWidth = 108.0f;
+    static constexpr float kCardHalfWidth = 300.0f;
 
 private:
     eng::Ref<EventManager> hub_;  // the hub listened to, for leaving it
+    eng::Vec3 lockHome_{0.0f};    // the padlock's place on the middle card (the template's)
     int level_ = 0;               // the level the card shows
+
+    // Across the card, in its units, the middle of the part on the screen (0 when none is).
+    float VisibleMiddle() const;
 };
 
 }  // namespace GameMain::Runtime

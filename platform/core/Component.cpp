@@ -44,6 +44,7 @@ void Component::RefreshEnabled() {
 void Component::MarkDestroyed() {
     if (destroyed_) return;
     destroyed_ = true;
+    Transform::CountHierarchyChange();
     MarkDead();
     StopRoutinesNow();
 }

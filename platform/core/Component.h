@@ -52,6 +52,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnBecameInvisible() {}
+    // Instantiate copied `original`'s fields into this new component (before Awake): for a
+    // field that lags behind the live state and is brought up to date only now and then.
+    virtual void OnCopied(const Component& original) { (void)original; }
 
     // --- owner ---
     SceneObject* gameObject() const { return owner_; }

@@ -139,6 +139,7 @@ void SceneObject::MarkDestroyed() {
     destroyed_ = true;
     // No hook runs here: OnDisable comes at the destroy point, from the components' own flags.
     activeInHierarchy_ = false;
+    Transform::CountHierarchyChange();
     MarkDead();  // the Transform shares this liveness
     for (const auto& c : components_) c->MarkDestroyed();
     for (const auto& c : transform_.children_) c->MarkDestroyed();
@@ -198,6 +199,7 @@ struct SceneObjectAccess {
             std::unique_ptr<Component> nc = type->create();
             nc->enabled_ = c->enabled_;
             for (const FieldInfo& f : type->fields) f.copy(*nc, *c);
+            nc->OnCopied(*c);
             nc->owner_ = copy.get();
             map[c.get()] = nc.get();
             pairs.emplace_back(c.get(), nc.get());

@@ -6,8 +6,19 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <atomic>
 
 namespace eng {
+
+namespace {
+// Prototypes may be built off the main thread, so the count is atomic.
+std::atomic<uint64_t> hierarchyCount{0};
+void HierarchyChanged() { hierarchyCount.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+void Transform::CountHierarchyChange() { HierarchyChanged(); }
+
+uint64_t Transform::hierarchyChanges() { return hierarchyCount.load(std::memory_order_relaxed); }
 
 Transform::Transform(SceneObject* owner, std::shared_ptr<Liveness> liveness)
     : RefTarget(std::move(liveness)), owner_(owner) {}
@@ -116,6 +127,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     // Keep the count growing although the ancestors' share changed.
     const int64_t parentShare = p ? static_cast<int64_t>(p->changeCount()) : 0;
     ownChanges_ = before + 1 - parentShare;
+    HierarchyChanged();
     owner_->RefreshActive();
 }
 
@@ -178,6 +190,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
     Touch();  // draw order of UI follows sibling order
+    HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1); }

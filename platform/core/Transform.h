@@ -76,6 +76,11 @@ public:
     // Grows on every write of this transform, of an ancestor, and on reparenting. Physics and
     // rendering compare it with the value they saw last to notice moves.
     uint64_t changeCount() const;
+    // Grows whenever any object of any scene gets a new parent or a new place among its
+    // siblings, or it or one of its components is destroyed (it leaves at once, before its
+    // hooks run at the frame's destroy point): what a UI that keeps lists of its canvases and
+    // graphics compares with.
+    static uint64_t hierarchyChanges();
     Ref<Transform> ref() { return Ref<Transform>(this); }
 
 private:
@@ -86,6 +91,7 @@ private:
     friend struct SceneObjectAccess;
     Transform(SceneObject* owner, std::shared_ptr<Liveness> liveness);
     void Touch() { ++ownChanges_; }
+    static void CountHierarchyChange();
     std::vector<std::unique_ptr<SceneObject>>& SiblingList() const;
 
     SceneObject* owner_;

@@ -6,6 +6,8 @@ void DrawList::Clear() {
     passes.clear();
     meshes.clear();
     shadows.clear();
+    occluders.clear();
+    occluderRefs.clear();
     outlines.clear();
     particles.clear();
 }

@@ -16,6 +16,11 @@ class Material;
 class ParticleSystem;
 class MeshRenderer;
 
+// Index ranges are into the DrawList's arrays.
+struct DrawRange {
+    uint32_t first = 0, count = 0;
+};
+
 struct MeshDraw {
     uint64_t rendererId = 0;
     const MeshRenderer* renderer = nullptr;
@@ -24,6 +29,15 @@ struct MeshDraw {
     Mat4 model{1.0f};
     Bounds worldBounds;
     float viewDepth = 0.0f;  // camera-space z of the bounds centre
+    DrawRange occluders;     // into DrawList::occluderRefs
+};
+
+// An item close to a mesh, as the ellipsoid inside its box: the mesh's light dims where it faces
+// one, so items that touch shade each other softly, the heap's contact shading.
+inline constexpr int kMaxOccluders = 6;  // per mesh; the lit shader's arrays hold as many
+struct OccluderDraw {
+    Vec3 center{0.0f};
+    glm::mat3 toUnit{1.0f};  // world offsets from the centre into the ellipsoid's radii
 };
 
 // A soft dark disc lying on a flat receiver under a caster.
@@ -54,11 +68,6 @@ struct CanvasDraw {
     friend bool operator==(const CanvasDraw&, const CanvasDraw&) = default;
 };
 
-// Index ranges are into the DrawList's arrays.
-struct DrawRange {
-    uint32_t first = 0, count = 0;
-};
-
 // One camera's pass, or the final overlay pass for canvases without a camera (camera nullptr).
 struct DrawPass {
     const Camera* camera = nullptr;
@@ -79,6 +88,8 @@ struct DrawList {
     std::vector<DrawPass> passes;
     std::vector<MeshDraw> meshes;
     std::vector<ShadowDraw> shadows;
+    std::vector<OccluderDraw> occluders;  // each item that shades another, once a frame
+    std::vector<uint32_t> occluderRefs;   // into occluders, the meshes' ranges
     std::vector<OutlineDraw> outlines;
     std::vector<ParticleDraw> particles;
     int screenWidth = 0, screenHeight = 0;

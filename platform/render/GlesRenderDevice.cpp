@@ -137,8 +137,10 @@ struct GlesRenderDevice::Impl {
     GLuint lit = 0, flat = 0, shadow = 0, outline = 0, particle = 0, ui = 0;
     struct {
         GLint viewProjection, model, normalMatrix, tint, mainTex, unlit, cameraPosition, keyDirection, keyColor,
-            fillDirection, fillColor, skyColor, groundColor;
+            fillDirection, fillColor, skyColor, groundColor, occluderCount, occluderCenter, occluderToUnit;
     } litU{};
+    std::vector<Vec3> occluderCenters;
+    std::vector<glm::mat3> occluderToUnits;
     GLint flatViewProjection = -1, flatModel = -1, flatColor = -1;
     GLint shadowViewProjection = -1;
     GLint outlineMask = -1, outlineWidth = -1;
@@ -198,6 +200,11 @@ bool GlesRenderDevice::Impl::Init(std::string& error) {
     litU.fillColor = glGetUniformLocation(lit, "uFillColor");
     litU.skyColor = glGetUniformLocation(lit, "uSkyColor");
     litU.groundColor = glGetUniformLocation(lit, "uGroundColor");
+    litU.occluderCount = glGetUniformLocation(lit, "uOccluderCount");
+    litU.occluderCenter = glGetUniformLocation(lit, "uOccluderCenter");
+    litU.occluderToUnit = glGetUniformLocation(lit, "uOccluderToUnit");
+    occluderCenters.reserve(kMaxOccluders);
+    occluderToUnits.reserve(kMaxOccluders);
     flatViewProjection = glGetUniformLocation(flat, "uViewProjection");
     flatModel = glGetUniformLocation(flat, "uModel");
     flatColor = glGetUniformLocation(flat, "uColor");
@@ -617,6 +624,19 @@ void GlesRenderDevice::RenderFrame(const DrawList& list, const Renderer2D& ui, s
                 const Color tint = d.material ? d.material->color() : Color::White();
                 glUniform4f(g.litU.tint, tint.r, tint.g, tint.b, tint.a);
                 glUniform1f(g.litU.unlit, d.material ? d.material->unlit() : 0.0f);
+                g.occluderCenters.clear();
+                g.occluderToUnits.clear();
+                for (uint32_t k = 0; k < d.occluders.count; ++k) {
+                    const OccluderDraw& o = list.occluders[list.occluderRefs[d.occluders.first + k]];
+                    g.occluderCenters.push_back(o.center);
+                    g.occluderToUnits.push_back(o.toUnit);
+                }
+                glUniform1i(g.litU.occluderCount, GLint(d.occluders.count));
+                if (d.occluders.count) {
+                    glUniform3fv(g.litU.occluderCenter, GLsizei(d.occluders.count), &g.occluderCenters[0][0]);
+                    glUniformMatrix3fv(g.litU.occluderToUnit, GLsizei(d.occluders.count), GL_FALSE,
+                                       &g.occluderToUnits[0][0][0]);
+                }
                 glBindTexture(GL_TEXTURE_2D, g.Bind(d.material ? d.material->mainTexture() : nullptr));
                 glBindVertexArray(gm->vao);
                 glDrawElements(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr);

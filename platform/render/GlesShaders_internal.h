@@ -41,7 +41,31 @@ uniform vec3 uFillDirection;
 uniform vec3 uFillColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
+// Items close by as ellipsoids (kMaxOccluders in DrawList.h): centre, world offset to radii.
+uniform int uOccluderCount;
+uniform vec3 uOccluderCenter[6];
+uniform mat3 uOccluderToUnit[6];
 out vec4 fragColor;
+// What the nearby items leave of the light here: x of the sky (a neighbour the normal faces
+// darkens by its closeness squared, fading out 0.8 radii past its surface and, deep inside its
+// box, where a non-round item leaves empty space), y of the key light (soft where the ray
+// towards the key passes through one).
+vec2 openness(vec3 p, vec3 n) {
+    vec2 open = vec2(1.0);
+    for (int i = 0; i < 6; ++i) {
+        if (i >= uOccluderCount) break;
+        vec3 d = uOccluderCenter[i] - p;
+        vec3 u = uOccluderToUnit[i] * -d;
+        float l = length(u);
+        float facing = max(dot(n, normalize(d)), 0.0);
+        float near = smoothstep(0.55, 0.95, l) * (1.0 - smoothstep(1.0, 1.8, l)) / max(l * l, 1.0);
+        open.x *= 1.0 - facing * near;
+        vec3 ray = normalize(uOccluderToUnit[i] * uKeyDirection);
+        float t = -dot(u, ray);
+        if (t > 0.0) open.y *= mix(0.3, 1.0, smoothstep(0.6, 1.3, length(u + t * ray)));
+    }
+    return open;
+}
 vec3 toLinear(vec3 c) { return pow(max(c, 0.0), vec3(2.2)); }
 vec3 toDisplay(vec3 c) { return pow(max(c, 0.0), vec3(1.0 / 2.2)); }
 float wrap(float nl, float w) { return max((nl + w) / (1.0 + w), 0.0); }
@@ -52,12 +76,13 @@ void main() {
     vec3 albedo = toLinear(vColor.rgb * uTint.rgb * texColor);
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     vec3 v = normalize(uCameraPosition - vWorld);
-    float key = wrap(dot(n, uKeyDirection), 0.3);
-    float fill = wrap(dot(n, uFillDirection), 0.6);
-    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+    vec2 open = openness(vWorld, n);
+    float key = wrap(dot(n, uKeyDirection), 0.3) * open.y * mix(1.0, open.x, 0.5);
+    float fill = wrap(dot(n, uFillDirection), 0.6) * mix(1.0, open.x, 0.7);
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * mix(1.0, open.x, 0.7);
     vec3 h = normalize(uKeyDirection + v);
-    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * step(0.0, dot(n, uKeyDirection));
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * step(0.0, dot(n, uKeyDirection)) * open.y;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12 * open.x;
     vec3 lit = albedo * (ambient + uKeyColor * key * key + uFillColor * fill) + uKeyColor * spec + uSkyColor * rim;
     vec3 color = mix(lit, albedo, uUnlit);
     // Gentle shoulder so bright colours stay saturated instead of clipping.

@@ -51,8 +51,10 @@ Mat4 MeshRenderer::localToWorldMatrix() const { return transform().localToWorldM
 Bounds MeshRenderer::bounds() const {
     const Mesh* m = mesh();
     if (!m) return Bounds(transform().position(), Vec3(0.0f));
-    const Bounds local = m->bounds();
-    const Mat4 world = localToWorldMatrix();
+    return WorldBounds(m->bounds(), localToWorldMatrix());
+}
+
+Bounds MeshRenderer::WorldBounds(const Bounds& local, const Mat4& world) {
     // Centre moved, extents through the absolute matrix: the box of the eight moved corners.
     Bounds out;
     out.center = Vec3(world * Vec4(local.center, 1.0f));

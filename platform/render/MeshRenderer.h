@@ -33,6 +33,8 @@ public:
     // The mesh's box in world space (the eight corners transformed); zero-size at the object's
     // position when there is no mesh.
     Bounds bounds() const;
+    // The world box of a mesh's box `local` under `world`.
+    static Bounds WorldBounds(const Bounds& local, const Mat4& world);
     Mat4 localToWorldMatrix() const;
 
     // --- contact shadows ---

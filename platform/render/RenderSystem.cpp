@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -58,8 +60,197 @@ float PlaneDepth(const Mat4& projection, float distance) {
 struct Live {
     MeshRenderer* renderer;
     const Mesh* mesh;
+    Mat4 world;
     Bounds bounds;
     bool flat;
+};
+
+// A live item as an occluder of its neighbours.
+struct Shape {
+    size_t live;
+    uint32_t layerBit;
+    float reach;  // the ellipsoid's longest radius
+    OccluderDraw draw;
+};
+
+// How far past its surface an item still shades a neighbour, in its longest radius: the shader
+// fades the shading out by then, so one entering or leaving the list does not pop.
+constexpr float kOcclusionReach = 0.8f;
+
+// The ellipsoid inside an item's box, or nullopt for one too thin to shade anything.
+std::optional<Shape> ShapeOf(const Live& l, size_t index) {
+    const Bounds local = l.mesh->bounds();
+    const Mat4& world = l.world;
+    glm::mat3 radii(world);
+    for (int axis = 0; axis < 3; ++axis) radii[axis] *= local.extents[axis];
+    if (std::abs(glm::determinant(radii)) < 1e-9f) return std::nullopt;
+    Shape s;
+    s.live = index;
+    s.layerBit = 1u << (l.renderer->gameObject()->layer() & 31);
+    s.reach = std::max({glm::length(radii[0]), glm::length(radii[1]), glm::length(radii[2])});
+    s.draw.center = Vec3(world * Vec4(local.center, 1.0f));
+    s.draw.toUnit = glm::inverse(radii);
+    return s;
+}
+
+// Each item's nearest neighbours that may shade it, found once a frame. The items are sorted
+// into a grid of cells as wide as the farthest reach, so that a pair close enough lies in one
+// cell or two next to each other, and each such pair is looked at once. Neighbours change slowly:
+// while the same renderers are live the shapes follow their items, and the pairs are found again
+// only once one has gone a quarter of its size since, at most every kPairEvery frames.
+class OccluderPairs {
+public:
+    void Build(const std::vector<Live>& live) {
+        age_ = std::min(age_ + 1, kPairEvery);
+        if (SameRenderers(live) && Follow(live) && (!moved_ || age_ < kPairEvery)) return;
+        age_ = 0;
+        moved_ = false;
+        paired_.clear();
+        for (const Live& l : live) paired_.push_back(l.renderer);
+        found_.clear();
+        shapeOf_.assign(live.size(), -1);
+        float widest = 0.0f;
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (live[i].flat || !live[i].renderer->castShadows()) continue;
+            if (std::optional<Shape> s = ShapeOf(live[i], i)) {
+                widest = std::max(widest, s->reach);
+                lo = glm::min(lo, s->draw.center);
+                hi = glm::max(hi, s->draw.center);
+                found_.push_back(*s);
+            }
+        }
+        shapes_.clear();
+        near_.assign(found_.size(), Nearest{});
+        if (found_.empty()) return;
+        // Far-flung items would ask for a huge grid: wider cells keep it small.
+        float cell = std::max(widest * (2.0f + kOcclusionReach), 1e-3f);
+        for (;;) {
+            dims_ = glm::ivec3(glm::floor((hi - lo) / cell)) + 1;
+            if (int64_t(dims_.x) * dims_.y * dims_.z <= kMaxCells) break;
+            cell *= 2.0f;
+        }
+        lo_ = lo;
+        cell_ = cell;
+        // Counting sort by cell.
+        start_.assign(size_t(dims_.x) * dims_.y * dims_.z + 1, 0);
+        for (Shape& s : found_) ++start_[size_t(CellOf(s.draw.center)) + 1];
+        for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        shapes_.resize(found_.size());
+        fill_.assign(start_.begin(), start_.end() - 1);
+        for (const Shape& s : found_) shapes_[size_t(fill_[size_t(CellOf(s.draw.center))]++)] = s;
+        worlds_.clear();
+        pairedAt_.clear();
+        for (size_t i = 0; i < shapes_.size(); ++i) {
+            shapeOf_[shapes_[i].live] = int32_t(i);
+            worlds_.push_back(live[shapes_[i].live].world);
+            pairedAt_.push_back(shapes_[i].draw.center);
+        }
+
+        // Each pair once, from the one first in the order; the three cells along z of a column
+        // of the neighbourhood hold one run of shapes.
+        for (size_t i = 0; i < shapes_.size(); ++i) {
+            const glm::ivec3 at = CellAt(shapes_[i].draw.center);
+            const int z0 = std::max(at.z - 1, 0), z1 = std::min(at.z + 1, dims_.z - 1);
+            for (int x = std::max(at.x - 1, 0); x <= std::min(at.x + 1, dims_.x - 1); ++x)
+                for (int y = std::max(at.y - 1, 0); y <= std::min(at.y + 1, dims_.y - 1); ++y) {
+                    const int32_t last = start_[size_t(Index({x, y, z1})) + 1];
+                    for (int32_t j = std::max(start_[size_t(Index({x, y, z0}))], int32_t(i) + 1); j < last; ++j)
+                        Pair(i, size_t(j));
+                }
+        }
+    }
+
+    // Every item that may shade another, once; Near's numbers index this.
+    void Shapes(std::vector<OccluderDraw>& out) const {
+        for (const Shape& s : shapes_) out.push_back(s.draw);
+    }
+
+    // The items that may shade live renderer `i`, nearest first, appended to `out` as numbers
+    // into Shapes, which starts at `first`.
+    DrawRange Near(size_t i, uint32_t first, std::vector<uint32_t>& out) const {
+        const int32_t own = shapeOf_[i];
+        if (own < 0) return {};
+        const Nearest& n = near_[size_t(own)];
+        const DrawRange range{uint32_t(out.size()), uint32_t(n.count)};
+        for (int k = 0; k < n.count; ++k) out.push_back(first + uint32_t(n.best[k].second));
+        return range;
+    }
+
+private:
+    static constexpr int64_t kMaxCells = 1 << 15;
+    static constexpr int kPairEvery = 4;
+
+    bool SameRenderers(const std::vector<Live>& live) const {
+        if (live.size() != paired_.size()) return false;
+        for (size_t i = 0; i < live.size(); ++i)
+            if (live[i].renderer != paired_[i]) return false;
+        return true;
+    }
+
+    // The paired shapes where their items are now (items at rest keep theirs); false when one
+    // can no longer shade. Notes when one has gone far enough to change its neighbours.
+    bool Follow(const std::vector<Live>& live) {
+        for (size_t k = 0; k < shapes_.size(); ++k) {
+            Shape& s = shapes_[k];
+            const Live& l = live[s.live];
+            if (l.world == worlds_[k]) continue;
+            std::optional<Shape> now = ShapeOf(l, s.live);
+            if (!now || !l.renderer->castShadows()) return false;
+            s = *now;
+            worlds_[k] = l.world;
+            const Vec3 d = s.draw.center - pairedAt_[k];
+            if (glm::dot(d, d) > 0.0625f * s.reach * s.reach) moved_ = true;
+        }
+        return true;
+    }
+
+    struct Nearest {
+        std::array<std::pair<float, int32_t>, kMaxOccluders> best{};
+        int count = 0;
+        void Offer(float gap, int32_t shape) {
+            if (count == kMaxOccluders && gap >= best[count - 1].first) return;
+            int at = count < kMaxOccluders ? count++ : count - 1;
+            for (; at > 0 && best[at - 1].first > gap; --at) best[at] = best[at - 1];
+            best[at] = {gap, shape};
+        }
+    };
+
+    int Index(const glm::ivec3& c) const { return (c.x * dims_.y + c.y) * dims_.z + c.z; }
+    glm::ivec3 CellAt(const Vec3& p) const {
+        return glm::clamp(glm::ivec3(glm::floor((p - lo_) / cell_)), glm::ivec3(0), dims_ - 1);
+    }
+    int CellOf(const Vec3& p) const { return Index(CellAt(p)); }
+
+    void Pair(size_t i, size_t j) {
+        const Shape& a = shapes_[i];
+        const Shape& b = shapes_[j];
+        if (a.layerBit != b.layerBit) return;
+        const Vec3 d = b.draw.center - a.draw.center;
+        const float d2 = glm::dot(d, d);
+        const float shadesA = a.reach + b.reach * (1.0f + kOcclusionReach);
+        const float shadesB = b.reach + a.reach * (1.0f + kOcclusionReach);
+        const bool toA = d2 < shadesA * shadesA, toB = d2 < shadesB * shadesB;
+        if (!toA && !toB) return;
+        const float gap = std::sqrt(d2) - a.reach - b.reach;
+        if (toA) near_[i].Offer(gap, int32_t(j));
+        if (toB) near_[j].Offer(gap, int32_t(i));
+    }
+
+    std::vector<const MeshRenderer*> paired_;  // the live renderers when last paired
+    int age_ = kPairEvery;                     // frames since
+    bool moved_ = false;                       // an item has gone far since
+    std::vector<Shape> found_;      // this frame's, in the renderers' order
+    std::vector<Shape> shapes_;     // the same by cell
+    std::vector<Mat4> worlds_;      // of shapes_' items, as last followed
+    std::vector<Vec3> pairedAt_;    // of shapes_, their centres when paired
+    std::vector<Nearest> near_;     // per shape
+    std::vector<int32_t> shapeOf_;  // per live renderer, -1 without one
+    std::vector<int32_t> start_;    // per cell, its first shape; one more at the end
+    std::vector<int32_t> fill_;
+    Vec3 lo_{0.0f};
+    glm::ivec3 dims_{1};
+    float cell_ = 1.0f;
 };
 
 // Creation order among equals comes from the index, so a plain sort keeps the stable order
@@ -79,6 +270,7 @@ struct RenderSystem::Scratch {
     std::vector<int32_t> meshIndexOf;
     std::vector<Seen> seen;
     std::vector<size_t> receivers;
+    OccluderPairs occluders;
     std::vector<MeshRenderer*> outlined;
     std::vector<std::vector<CanvasDraw>> canvasLists;  // the last frame's, emptied, for reuse
 };
@@ -127,9 +319,14 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out, Scratch& s
         if (!r->isActiveAndEnabled()) continue;
         const Mesh* mesh = r->mesh();
         if (!mesh || mesh->empty()) continue;
-        const Bounds b = r->bounds();
-        live.push_back({r, mesh, b, IsFlat(b)});
+        const Mat4 world = r->localToWorldMatrix();
+        const Bounds b = MeshRenderer::WorldBounds(mesh->bounds(), world);
+        live.push_back({r, mesh, world, b, IsFlat(b)});
     }
+
+    scratch.occluders.Build(live);
+    const uint32_t firstOccluder = uint32_t(out.occluders.size());
+    scratch.occluders.Shapes(out.occluders);
 
     Camera::AllCameras(scratch.cameras);
     std::vector<uint8_t>& drawnCanvas = scratch.drawnCanvas;
@@ -170,9 +367,10 @@ void RenderSystem::BuildDrawList(const Renderer2D& ui, DrawList& out, Scratch& s
             d.renderer = l.renderer;
             d.mesh = l.mesh;
             d.material = l.renderer->sharedMaterial().get();
-            d.model = l.renderer->localToWorldMatrix();
+            d.model = l.world;
             d.worldBounds = l.bounds;
             d.viewDepth = depth;
+            if (!l.flat && l.renderer->receiveShadows()) d.occluders = scratch.occluders.Near(i, firstOccluder, out.occluderRefs);
             meshIndexOf[i] = int32_t(out.meshes.size());
             out.meshes.push_back(d);
         }

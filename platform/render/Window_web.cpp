@@ -35,6 +35,11 @@ double gPixelsPerCss = 1;              // drawing-buffer pixels per CSS pixel
 // set by other means (--safe-area, the drive) holds until the page's own turn or resize.
 ScreenInsets gPageInsets;
 
+double DevicePixelRatio() {
+    const double ratio = emscripten_get_device_pixel_ratio();
+    return ratio > 0 ? ratio : 1;
+}
+
 // CSS pixels from the canvas's top left to drawing-buffer pixels with the origin at the bottom left.
 Vec2 Pixel(double cssX, double cssY) {
     return Vec2(float(cssX * gPixelsPerCss), float((gCssHeight - cssY) * gPixelsPerCss));
@@ -256,8 +261,7 @@ void Window::RefreshSize() {
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     gCssWidth = cssWidth > 0 ? cssWidth : 1;
     gCssHeight = cssHeight > 0 ? cssHeight : 1;
-    double scale = emscripten_get_device_pixel_ratio();
-    if (!(scale > 0)) scale = 1;
+    double scale = DevicePixelRatio();
     const double pixels = gCssWidth * gCssHeight * scale * scale;
     if (pixels > kMaxDrawablePixels) scale *= std::sqrt(kMaxDrawablePixels / pixels);
     const int width = std::max(1, int(std::lround(gCssWidth * scale)));
@@ -282,9 +286,11 @@ void Window::RefreshSize() {
     Screen::SetSize(drawableWidth_, drawableHeight_);
 }
 
-// The page owns the canvas's size; a size asked for (the drive's resize) becomes its CSS size.
+// The page owns the canvas's size; a size asked for in pixels (the drive's resize) becomes its CSS
+// size at the page's pixel ratio, and stays so: the canvas no longer follows the page.
 void Window::SetSize(int width, int height) {
-    emscripten_set_element_css_size(kCanvas, width, height);
+    const double ratio = DevicePixelRatio();
+    emscripten_set_element_css_size(kCanvas, width / ratio, height / ratio);
     RefreshSize();
 }
 

@@ -14,7 +14,7 @@ void AspectRatioFitter::Reflect(Reflector& r) {
 }
 
 void AspectRatioFitter::Fit() {
-    RectTransform* rt = GetComponent<RectTransform>();
+    RectTransform* rt = rectTransform();
     if (!rt || aspectMode == AspectMode::None || aspectRatio <= 0) return;
     const Rect parent = rt->ParentRect();
     if (parent.width <= 0 || parent.height <= 0) return;

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTree_internal.h"
 
 namespace eng {
 
@@ -29,9 +30,24 @@ void Canvas::Reflect(Reflector& r) {
     r.Field("overrideSorting", &Canvas::overrideSorting);
 }
 
+Canvas::Canvas() { ui_internal::MarkCanvasesChanged(); }
+Canvas::~Canvas() { ui_internal::MarkCanvasesChanged(); }
+
 void Canvas::Awake() {
     if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
     if (isRootCanvas()) UpdatePlacement();
+}
+
+void Canvas::OnEnable() { ui_internal::MarkCanvasesChanged(); }
+void Canvas::OnDisable() { ui_internal::MarkCanvasesChanged(); }
+
+const CanvasScaler* Canvas::scaler() const {
+    const uint64_t now = ui_internal::CanvasChanges();
+    if (scalerSeen_ != now) {
+        scaler_ = gameObject()->GetComponent<CanvasScaler>();
+        scalerSeen_ = now;
+    }
+    return scaler_;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -48,7 +64,7 @@ Canvas* Canvas::rootCanvas() {
 }
 
 float Canvas::scaleFactor() const {
-    const CanvasScaler* s = gameObject()->GetComponent<CanvasScaler>();
+    const CanvasScaler* s = scaler();
     if (!s) return 1.0f;
     const Rect safe = Screen::safeArea();
     return s->ComputeScaleFactor(safe.width, safe.height);
@@ -71,7 +87,10 @@ Vec3 Canvas::ScreenToWorld(Vec2 screen) const {
 }
 
 void Canvas::UpdatePlacement() {
-    if (!isRootCanvas()) return;
+    if (isRootCanvas()) Place();
+}
+
+void Canvas::Place() {
     const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
     Transform& t = transform();
     Camera* cam = worldCamera.Get();
@@ -100,16 +119,34 @@ int Canvas::sortingLayerValue() const {
     return it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
 }
 
-void Canvas::SetSortingLayers(std::vector<std::string> names) { SortingLayers() = std::move(names); }
+void Canvas::SetSortingLayers(std::vector<std::string> names) {
+    SortingLayers() = std::move(names);
+    ui_internal::MarkCanvasesChanged();
+}
 
 std::vector<Canvas*> Canvas::SortedRootCanvases() {
     RootCanvasList list;
     return list.Collect();
 }
 
+bool RootCanvasList::StillValid() const {
+    if (!listed_ || world_ != World::Active() || canvases_ != ui_internal::CanvasChanges() ||
+        hierarchy_ != Transform::hierarchyChanges())
+        return false;
+    for (size_t i = 0; i < sorted_.size(); ++i)
+        if (sorted_[i]->sortingOrder != seen_[i].order || sorted_[i]->overrideSorting != seen_[i].overrideSorting) return false;
+    return true;
+}
+
 const std::vector<Canvas*>& RootCanvasList::Collect() {
+    if (StillValid()) return sorted_;
+    World* w = World::Active();
+    world_ = w;
+    canvases_ = ui_internal::CanvasChanges();
+    hierarchy_ = Transform::hierarchyChanges();
+    listed_ = true;
     sorted_.clear();
-    if (World* w = World::Active()) {
+    if (w) {
         for (const auto& root : w->roots()) {
             root->GetComponentsInChildren(found_);
             for (Canvas* c : found_)
@@ -128,6 +165,8 @@ const std::vector<Canvas*>& RootCanvasList::Collect() {
             std::swap(keys_[j], keys_[j - 1]);
         }
     }
+    seen_.clear();
+    for (const Canvas* c : sorted_) seen_.push_back({c->sortingOrder, c->overrideSorting});
     return sorted_;
 }
 

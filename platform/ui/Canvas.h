@@ -4,6 +4,7 @@
 // and its place in the draw and hit order (sorting layer, then sorting order). A canvas under
 // another canvas is part of it unless it overrides sorting.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,26 @@ namespace eng {
 
 class Camera;
 class CanvasScaler;
+namespace ui_internal {
+struct CanvasAccess;
+struct DrawList;
+}
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
 class Canvas : public Component {
 public:
     static void Reflect(Reflector& r);
+    Canvas();
+    ~Canvas() override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // --- settings ---
     RenderMode renderMode = RenderMode::ScreenSpaceCamera;
     Ref<Camera> worldCamera;  // without one a camera canvas draws like an overlay
+    // Read when the canvas is listed: as it is enabled or the hierarchy changes (set it before).
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     float planeDistance = 100;
@@ -52,6 +62,27 @@ public:
     static void SetSortingLayers(std::vector<std::string> names);  // default: "Default", "UI"
     // Active root canvases, back to front.
     static std::vector<Canvas*> SortedRootCanvases();
+
+private:
+    friend struct ui_internal::CanvasAccess;
+    // UpdatePlacement for a canvas known to be a root.
+    void Place();
+    const CanvasScaler* scaler() const;
+
+    // What the canvas was last laid out against (see ui_internal::LayoutAll).
+    struct Stamp {
+        uint64_t hierarchy = 0;
+        unsigned screen = 0;
+        Vec2 size{0.0f};  // canvas units: a scaler's settings change it too
+        bool valid = false;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp laidOut_;
+    bool layoutDirty_ = true;  // an element under it changed since
+    std::unique_ptr<ui_internal::DrawList> drawList_;
+    // The scaler on the canvas's object, looked up again only after scalers came or went.
+    mutable const CanvasScaler* scaler_ = nullptr;
+    mutable uint64_t scalerSeen_ = ~uint64_t{0};
 };
 
 // SortedRootCanvases into memory kept from one collection to the next: the UI lists the root
@@ -62,8 +93,20 @@ public:
     const std::vector<Canvas*>& Collect();
 
 private:
+    // The list is kept while no canvas came or went, the hierarchy and the sorting layers stayed
+    // and each listed canvas keeps its order and override.
+    bool StillValid() const;
+
     std::vector<Canvas*> sorted_, found_;
     std::vector<int64_t> keys_;  // sorted_'s layer and order
+    struct Seen {
+        int order;
+        bool overrideSorting;
+    };
+    std::vector<Seen> seen_;  // per sorted_ entry
+    const void* world_ = nullptr;
+    uint64_t canvases_ = 0, hierarchy_ = 0;
+    bool listed_ = false;
 };
 
 }  // namespace eng

@@ -11,6 +11,9 @@ class Transform;
 class CanvasGroup : public Component {
 public:
     static void Reflect(Reflector& r);
+    ~CanvasGroup() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // --- settings ---
     float alpha = 1;
@@ -22,6 +25,9 @@ public:
     static float EffectiveAlpha(const Transform& t);
     static bool AllowsInteraction(const Transform& t);
     static bool AllowsRaycasts(const Transform& t);
+
+private:
+    bool listed_ = false;  // among the enabled groups (prototypes never are)
 };
 
 }  // namespace eng

@@ -1,10 +1,16 @@
 #include "platform/ui/CanvasScaler.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/ui/UiTree_internal.h"
 
 namespace eng {
 
 HEAP_COMPONENT(CanvasScaler);
+
+// Canvases look their scaler up again; a new canvas size lays the canvas out again.
+CanvasScaler::CanvasScaler() { ui_internal::MarkCanvasesChanged(); }
+CanvasScaler::~CanvasScaler() { ui_internal::MarkCanvasesChanged(); }
+void CanvasScaler::Awake() { ui_internal::MarkCanvasesChanged(); }
 
 void CanvasScaler::Reflect(Reflector& r) {
     r.Field("uiScaleMode", &CanvasScaler::uiScaleMode);

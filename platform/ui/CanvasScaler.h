@@ -15,6 +15,10 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 class CanvasScaler : public Component {
 public:
     static void Reflect(Reflector& r);
+    // A scaler coming or going changes its canvas's scale.
+    CanvasScaler();
+    ~CanvasScaler() override;
+    void Awake() override;
 
     // The size layouts are made for: a phone's portrait.
     static constexpr Vec2 kReferenceResolution{1080.0f, 1920.0f};

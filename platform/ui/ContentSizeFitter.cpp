@@ -36,7 +36,7 @@ Vec2 ChildrenExtent(const RectTransform& parent) {
 }  // namespace
 
 void ContentSizeFitter::Fit() {
-    RectTransform* rt = GetComponent<RectTransform>();
+    RectTransform* rt = rectTransform();
     if (!rt) return;
     const Text* text = GetComponent<Text>();
     const Image* image = GetComponent<Image>();

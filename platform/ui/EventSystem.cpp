@@ -26,6 +26,12 @@ void Send(const Ref<Component>& target, F call) {
         if (auto* h = dynamic_cast<H*>(c); h && c->isActiveAndEnabled()) call(*h);
 }
 
+// The canvas list of hit tests made outside the frame's own pass.
+RootCanvasList& HitTestRoots() {
+    static RootCanvasList roots;  // main thread only, as the scene
+    return roots;
+}
+
 bool Contains(Graphic& g, Canvas& root, Vec2 screen) {
     const RectTransform* rt = g.rectTransform();
     if (!rt) return false;
@@ -46,9 +52,11 @@ bool EventSystem::IsPointerOverUI() {
 }
 
 EventSystem::Hit EventSystem::Raycast(Vec2 screen) {
-    std::vector<ui_internal::GraphicEntry> entries;
-    std::vector<Graphic*> scratch;
-    const auto canvases = Canvas::SortedRootCanvases();
+    // Main thread only, as the scene; kept for the next hit test.
+    static std::vector<ui_internal::GraphicEntry> entries;
+    static std::vector<Graphic*> scratch;
+    // What changed since the last layout (between frames, or earlier in this one) counts.
+    const std::vector<Canvas*>& canvases = ui_internal::LayoutAll(HitTestRoots());
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas& root = **it;
         ui_internal::CollectGraphics(root, entries, scratch);
@@ -64,6 +72,8 @@ EventSystem::Hit EventSystem::Raycast(Vec2 screen) {
     }
     return {};
 }
+
+void EventSystem::UpdateLayout() { ui_internal::LayoutAll(HitTestRoots()); }
 
 void EventSystem::BeginFrame() {
     ui_internal::LayoutAll(roots_);

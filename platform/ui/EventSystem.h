@@ -30,6 +30,9 @@ public:
     };
     // The top-most raycast target at a screen point; graphic nullptr when none.
     static Hit Raycast(Vec2 screenPoint);
+    // Lays out now what changed since the last layout, for reading rectangles between frames
+    // (hit tests do it themselves).
+    static void UpdateLayout();
 
     // --- the frame ---
     void BeginFrame() override;

@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTree_internal.h"
 
 namespace eng {
 
@@ -10,6 +11,10 @@ void Graphic::Reflect(Reflector& r) {
     r.Field("color", &Graphic::color);
     r.Field("raycastTarget", &Graphic::raycastTarget);
 }
+
+Graphic::~Graphic() { ui_internal::MarkGraphicsChanged(); }
+void Graphic::OnEnable() { ui_internal::MarkGraphicsChanged(); }
+void Graphic::OnDisable() { ui_internal::MarkGraphicsChanged(); }
 
 void Graphic::Awake() {
     if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();

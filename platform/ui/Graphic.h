@@ -17,7 +17,11 @@ class RectTransform;
 class Graphic : public Component {
 public:
     static void Reflect(Reflector& r);
+    ~Graphic() override;
     void Awake() override;
+    // Canvases keep their draw lists until graphics come or go.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // --- appearance ---
     Color color = Color::White();

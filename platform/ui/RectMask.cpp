@@ -4,10 +4,15 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTree_internal.h"
 
 namespace eng {
 
 HEAP_COMPONENT(RectMask);
+
+RectMask::~RectMask() { ui_internal::MarkGraphicsChanged(); }
+void RectMask::OnEnable() { ui_internal::MarkGraphicsChanged(); }
+void RectMask::OnDisable() { ui_internal::MarkGraphicsChanged(); }
 
 void RectMask::Awake() {
     if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();

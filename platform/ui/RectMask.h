@@ -10,7 +10,11 @@ namespace eng {
 class RectMask : public Component {
 public:
     static void Reflect(Reflector& r) { (void)r; }
+    ~RectMask() override;
     void Awake() override;
+    // Canvases keep their draw lists (and masks) until masks come or go.
+    void OnEnable() override;
+    void OnDisable() override;
     // The rectangle in screen pixels (the bounding box of its corners on the screen).
     Rect ScreenRect() const;
 };

@@ -9,12 +9,20 @@
 
 namespace eng {
 
+class Canvas;
+
 class RectTransform : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
 
     static void Reflect(Reflector& r);
+    RectTransform();
+    ~RectTransform() override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // A copy of a live element starts from where the original is now.
+    void OnCopied(const Component& original) override;
 
     // --- the layout values (canvas units) ---
     Vec2 anchorMin() const { return anchorMin_; }
@@ -28,7 +36,7 @@ public:
     // Keeps the rectangle's corners where they are, as Unity's inspector does not: the pivot
     // moves the rectangle around the (unchanged) position.
     void SetPivot(Vec2 v);
-    void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vec2 v);
     void SetAnchoredPosition(Vec2 v);
     // Sets the size along one axis, whatever the anchors (Unity's SetSizeWithCurrentAnchors).
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -44,6 +52,10 @@ public:
     // The point of the parent's rectangle the anchored position counts from.
     Vec2 AnchorReference(const Rect& parentRect) const;
 
+    // Every setter above tells the UI's layout when it changes a value (see ui_internal::LayoutAll).
+    // What else changes the element's layout (a controller coming or going) calls this.
+    void SetLayoutDirty();
+
     // --- layout pass (the UI system runs it before drawing and hit tests) ---
     // Keeps the anchored position across a change of the parent's size; syncs the serialized
     // value with the local position. Call parents first.
@@ -52,13 +64,33 @@ public:
     RectTransform* parentRect() const;
 
 private:
+    // Places the local position at `v` from the anchor reference in the current parent rectangle.
+    void Place(Vec2 v);
+    // The parent's RectTransform and this object's canvas: every rect() asks for them up the
+    // tree, so a live element keeps them until the hierarchy, the canvases or the set of
+    // rectangles changed.
+    struct Links {
+        RectTransform* parent = nullptr;
+        const Canvas* canvas = nullptr;
+    };
+    Links links() const;
+    bool isCanvasRoot() const;
+
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
-    Vec2 anchoredPosition_{0.0f, 0.0f};  // serialized; in step with the local position after ApplyLayout
+    // Serialized; in step with the local position after ApplyLayout (which runs only when the
+    // layout changed: moves made through the Transform are read from the Transform).
+    Vec2 anchoredPosition_{0.0f, 0.0f};
     Vec2 sizeDelta_{100.0f, 100.0f};
     Rect appliedParent_;         // the parent rectangle the local position was last placed in
     bool applied_ = false;
+    // The root canvas whose layout pass holds the element, looked up again after the hierarchy
+    // or the canvases changed.
+    Canvas* layoutRoot_ = nullptr;
+    uint64_t rootSeen_[2] = {~uint64_t{0}, ~uint64_t{0}};
+    mutable Links links_;
+    mutable uint64_t linksSeen_[3] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
 };
 
 }  // namespace eng

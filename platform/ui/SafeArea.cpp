@@ -24,7 +24,7 @@ Rect SafeArea::ScreenRect(float maxAspect) {
 }
 
 void SafeArea::Fit() {
-    RectTransform* rt = GetComponent<RectTransform>();
+    RectTransform* rt = rectTransform();
     if (!rt) return;
     const Rect r = ScreenRect(maxAspect);
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};

@@ -237,6 +237,12 @@ describe("playing in the page", () => {
     await game.tick(1);
     assert.equal((await game.state()).level.tray.length, state.level.tray.length + 1, "the mouse picked");
     assert.equal((await game.state()).gameState, 1, "the level runs on");
+
+    // A size asked for in pixels (the drive's resize) at a pixel ratio of 2 gives those pixels.
+    await cdp.send("Emulation.setDeviceMetricsOverride", { width: 390, height: 844, deviceScaleFactor: 2, mobile: true });
+    const resized = await game.send({ cmd: "resize", w: 600, h: 1000 });
+    assert.deepEqual([resized.w, resized.h], [600, 1000]);
+    assert.deepEqual(await canvasSize(), [600, 1000]);
     assert.deepEqual(game.errors, []);
     await context.close();
   });

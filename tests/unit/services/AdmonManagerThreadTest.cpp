@@ -39,9 +39,14 @@ TEST(AdmonManagerThreads, EventsHammeredFromTheWorkerOnlyTouchStateOnTheMainThre
     constexpr int kRounds = 20000;
     ads.sdk->RaiseEventBurst(kRounds);
     // The burst itself plus the show's own opened, impression and paid.
-    for (int frame = 0; frame < 1000000 && (paid < kRounds + 1 || impressions < kRounds + 1 || clicks < kRounds);
-         ++frame)
+    auto pending = [&] { return paid < kRounds + 1 || impressions < kRounds + 1 || clicks < kRounds; };
+    for (int frame = 0; frame < 100000 && pending(); ++frame) ads.Step();
+    // A starved worker (a loaded machine) may not be through the burst yet: let it finish
+    // rather than count on its speed, then drain what it queued.
+    for (int frame = 0; frame < 10000 && pending(); ++frame) {
+        ads.sdk->WaitIdle();
         ads.Step();
+    }
     EXPECT_EQ(offMain, 0);
     EXPECT_EQ(paid, kRounds + 1);
     EXPECT_EQ(impressions, kRounds + 1);

@@ -40,7 +40,7 @@ TEST_F(LevelScreen, AFreshChainScoresTenTenTwentyAndReachesX3WithItsTwoVoices) {
     EXPECT_EQ(Played("voice_great"), 1);
     EXPECT_EQ(Played("物品合成"), 3);
     Step(1.1f);  // the shown score has run after the stored one
-    EXPECT_EQ(TextOf(screen->Text_Score), "SCORE:40");
+    EXPECT_EQ(TextOf(screen->Text_Score), "SCORE: 40");
 }
 
 TEST_F(LevelScreen, EveryComboStepPopsItsMultiplierInTheMiddleAndThePopGoes) {
@@ -303,7 +303,7 @@ TEST_F(LevelScreen, ARetryStartsTheLevelAfreshAndEmptiesTheTray) {
     EXPECT_EQ(tray->Count(), 0);
     EXPECT_FLOAT_EQ(screen->CountDown, static_cast<float>(game->GetLevelTable(1).levelTime));
     Step(1.1f);
-    EXPECT_EQ(TextOf(screen->Text_Score), "SCORE:0");
+    EXPECT_EQ(TextOf(screen->Text_Score), "SCORE: 0");
     EXPECT_EQ(TextOf(screen->Text_Level), "LEVEL 1");
 }
 

@@ -11,7 +11,10 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Animator.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/systems/StandardSystems.h"
@@ -60,6 +63,16 @@ int LitPoint(const UISelectedLevel& panel) {
 }
 
 void Press(const eng::Ref<eng::Button>& button) { button->onClick.Invoke(); }
+
+// An element's rectangle on the screen, in pixels.
+eng::Rect OnScreen(const eng::SceneObject& element) {
+    eng::Vec3 corners[4];
+    element.GetComponent<eng::RectTransform>()->GetWorldCorners(corners);
+    const eng::Canvas* canvas = element.GetComponentInParent<eng::Canvas>()->rootCanvas();
+    const eng::Vec2 a = canvas->WorldToScreen(corners[0]), b = canvas->WorldToScreen(corners[2]);
+    const eng::Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    return eng::Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
 
 TEST_F(UISelectedLevelTest, OpeningBuildsTheCarouselFromTheStoredLevels) {
     struct Case {
@@ -119,6 +132,39 @@ TEST_F(UISelectedLevelTest, MovingRightPastTheLastLevelShowsALockedCardThatCanno
     EXPECT_TRUE(panel->isOpen);
     EXPECT_EQ(ValueData::CurrentSelectedLevel(), 6);
     EXPECT_EQ(Carousel(*panel)[1], "Level - 6 locked");
+}
+
+TEST_F(UISelectedLevelTest, TheLockedCardsPadlockStaysInSightAndClearOfTheArrows) {
+    // A tall screen shows a side card's inner edge, a wide one all of it.
+    for (auto [width, height] : {std::pair{1920, 1080}, std::pair{1080, 1920}}) {
+        eng::Screen::SetSize(width, height);
+        TestSelectedLevel* panel = OpenLevelSelect(5, 5);
+        ASSERT_NE(panel, nullptr);
+        panel->OnOpen();
+        Step(0.5f);
+        const UISelected_LevelItem& aside = *panel->Items[2].Get();
+        ASSERT_TRUE(aside.Unlock->activeSelf());
+        const eng::Rect lock = OnScreen(*aside.Img_Lock->gameObject());
+        const eng::Rect arrow = OnScreen(*panel->Btn_RightLevel->gameObject());
+        const eng::Rect card = OnScreen(*aside.Img_Theme->gameObject());
+        EXPECT_FALSE(lock.Overlaps(arrow)) << width << "x" << height << ": the arrow covers the side card's padlock";
+        EXPECT_LE(lock.xMax(), std::min(card.xMax(), static_cast<float>(width))) << width << "x" << height;
+        EXPECT_GE(lock.x, card.x) << width << "x" << height;
+        EXPECT_FALSE(aside.Text_Lock->activeSelf()) << "the arrow and the screen's edge cut the side card's hint";
+    }
+    TestSelectedLevel* panel = OpenLevelSelect(5, 5);
+
+    Press(panel->Btn_RightLevel);
+    Step(0.5f);
+    const UISelected_LevelItem& middle = *panel->Items[1].Get();
+    EXPECT_TRUE(middle.Text_Lock->activeSelf());
+    EXPECT_EQ(middle.Img_Lock->localPosition().x, 0.0f) << "centred on the middle card";
+    EXPECT_FALSE(panel->Btn_RightLevel->gameObject()->activeSelf()) << "nothing to the right of the locked level";
+    Press(panel->Btn_LeftLevel);
+    Step(0.5f);
+    EXPECT_TRUE(panel->Btn_RightLevel->gameObject()->activeSelf());
+    EXPECT_FALSE(OnScreen(*panel->Items[2]->Img_Lock->gameObject()).Overlaps(OnScreen(*panel->Btn_RightLevel->gameObject())))
+        << "the padlock moved back aside with its card";
 }
 
 TEST_F(UISelectedLevelTest, MovingLeftFromALockedCardReturnsNoModelSet) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "platform/render/Highlighter.h"
 
@@ -65,6 +68,81 @@ TEST(DrawList, AnItemAboveAFlatFloorCastsOneSoftShadowOnItAwayFromTheLight) {
     EXPECT_LT(list.shadows[0].center.x, 1.5f);
     EXPECT_LT(list.shadows[0].center.z, 1.0f);
     EXPECT_GT(list.shadows[0].opacity, 0.0f);
+}
+
+// The occluders of the mesh drawn for `object`, as their centres.
+std::vector<Vec3> OccluderCentres(const DrawList& list, const SceneObject* object) {
+    std::vector<Vec3> out;
+    for (const MeshDraw& d : list.meshes) {
+        if (d.rendererId != object->GetComponent<MeshRenderer>()->id()) continue;
+        for (uint32_t k = 0; k < d.occluders.count; ++k) out.push_back(list.occluders[list.occluderRefs[d.occluders.first + k]].center);
+    }
+    return out;
+}
+
+TEST(DrawList, AnItemIsShadedByTheItemsCloseToItOnItsLayerOnly) {
+    RenderFixture f;
+    Camera* camera = MakeCamera("main", {0, 8, -6});
+    camera->transform().SetEulerAngles({50, 0, 0});
+    SceneObject* floor = MakeBox("floor", {0, -0.01f, 0}, 0, {10, 0.02f, 10});
+    SceneObject* a = MakeBox("a", {0, 0.5f, 0});
+    MakeBox("touching", {1.0f, 0.5f, 0});
+    MakeBox("far", {3.5f, 0.5f, 0});
+    MakeBox("other layer", {0, 0.5f, 1.0f}, 3);
+    MakeBox("casts nothing", {0, 1.5f, 0})->GetComponent<MeshRenderer>()->SetCastShadows(false);
+    // Longer along world z after the turn: its surface lies 1 from its centre that way.
+    SceneObject* turned = MakeBox("turned", {-1.6f, 0.5f, 0}, 0, {2, 1, 1});
+    turned->transform().SetEulerAngles({0, 90, 0});
+    f.Step();
+    const DrawList& list = f.render->lastDrawList();
+    // Nearest surface first; the turned one is judged by its longest radius.
+    EXPECT_EQ(OccluderCentres(list, a), (std::vector<Vec3>{{1.0f, 0.5f, 0}, {-1.6f, 0.5f, 0}}));
+    EXPECT_EQ(OccluderCentres(list, turned), (std::vector<Vec3>{{0, 0.5f, 0}}));
+    EXPECT_TRUE(OccluderCentres(list, floor).empty()) << "the floor takes the blob shadows instead";
+
+    for (const MeshDraw& d : list.meshes)
+        for (uint32_t k = 0; k < d.occluders.count; ++k) {
+            const OccluderDraw& o = list.occluders[list.occluderRefs[d.occluders.first + k]];
+            if (glm::distance(o.center, turned->transform().position()) > 1e-4f) continue;
+            EXPECT_NEAR(glm::length(o.toUnit * Vec3(0, 0, 1.0f)), 1.0f, 1e-4f);
+            EXPECT_NEAR(glm::length(o.toUnit * Vec3(0.5f, 0, 0)), 1.0f, 1e-4f);
+        }
+}
+
+TEST(DrawList, AnItemInACrowdIsShadedByItsNearestNeighboursNearestFirst) {
+    RenderFixture f;
+    Camera* camera = MakeCamera("main", {0, 8, -6});
+    camera->transform().SetEulerAngles({50, 0, 0});
+    SceneObject* middle = MakeBox("middle", {0, 0.5f, 0});
+    std::vector<Vec3> ring;
+    for (int i = 0; i < kMaxOccluders + 3; ++i) {
+        const float angle = float(i) * 0.7f, distance = 1.0f + 0.05f * float(i);
+        ring.push_back({distance * std::cos(angle), 0.5f, distance * std::sin(angle)});
+        MakeBox("ring", ring.back());
+    }
+    f.Step();
+    const std::vector<Vec3> near = OccluderCentres(f.render->lastDrawList(), middle);
+    ASSERT_EQ(near.size(), size_t(kMaxOccluders));
+    for (int i = 0; i < kMaxOccluders; ++i) EXPECT_NEAR(glm::distance(near[size_t(i)], ring[size_t(i)]), 0.0f, 1e-4f) << i;
+}
+
+TEST(DrawList, ANeighbourThatArrivesShadesWithinAFewFramesAndOneThatLeavesAtOnce) {
+    RenderFixture f;
+    Camera* camera = MakeCamera("main", {0, 8, -6});
+    camera->transform().SetEulerAngles({50, 0, 0});
+    SceneObject* a = MakeBox("a", {0, 0.5f, 0});
+    SceneObject* b = MakeBox("b", {4.0f, 0.5f, 0});
+    f.Step();
+    EXPECT_TRUE(OccluderCentres(f.render->lastDrawList(), a).empty());
+    b->transform().SetPosition({1.0f, 0.5f, 0});
+    for (int frame = 0; frame < 4; ++frame) f.Step();
+    EXPECT_EQ(OccluderCentres(f.render->lastDrawList(), a), (std::vector<Vec3>{{1.0f, 0.5f, 0}}));
+    b->transform().SetPosition({1.1f, 0.5f, 0});
+    f.Step();
+    EXPECT_EQ(OccluderCentres(f.render->lastDrawList(), a), (std::vector<Vec3>{{1.1f, 0.5f, 0}})) << "where it is now";
+    b->SetActive(false);
+    f.Step();
+    EXPECT_TRUE(OccluderCentres(f.render->lastDrawList(), a).empty());
 }
 
 TEST(Highlighter, OnOffAndFadeOut) {
