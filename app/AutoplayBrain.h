@@ -51,6 +51,7 @@ struct Screen {
     std::vector<std::string> tray;    // kinds left to right, a triple waiting to merge included
     std::vector<Item> reachable;      // board items a tap picks
     int boardItems = 0;               // items on the board, reachable or not
+    std::vector<Item> outOfReach;     // the others, `at` their centre on screen (a stuck report names them)
     int levelTime = 0;                // the level's countdown at its start, seconds
     int propTime = 0, propShuffle = 0, propExplode = 0, propUndo = 0;  // stocks
     float gold = 0;

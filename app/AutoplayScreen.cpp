@@ -142,7 +142,12 @@ void ReadLevel(Screen& s) {
         InitialObjectItem* item = ref.Get();
         if (!item) continue;
         ++s.boardItems;
-        if (std::optional<eng::Vec2> at = TapPoint(*item, *camera)) s.reachable.push_back({item->ModelName(), {at->x, at->y}});
+        if (std::optional<eng::Vec2> at = TapPoint(*item, *camera)) {
+            s.reachable.push_back({item->ModelName(), {at->x, at->y}});
+        } else {
+            const eng::Vec3 centre = camera->WorldToScreenPoint(item->transform().position());
+            s.outOfReach.push_back({item->ModelName(), {centre.x, centre.y}});
+        }
     }
 }
 }  // namespace
@@ -176,6 +181,16 @@ std::string Describe(const Screen& s) {
         out += std::string(" countdown=") + countdown + " tray=[";
         for (size_t i = 0; i < s.tray.size(); ++i) out += (i ? "," : "") + s.tray[i];
         out += "] board=" + std::to_string(s.boardItems) + " reachable=" + std::to_string(s.reachable.size());
+        // Where the last few lie tells a heap that hides them from one that lost them off screen.
+        if (!s.outOfReach.empty() && s.outOfReach.size() <= 5) {
+            out += " out of reach=[";
+            for (size_t i = 0; i < s.outOfReach.size(); ++i) {
+                char at[64];
+                std::snprintf(at, sizeof at, "@%.0f,%.0f", s.outOfReach[i].at.x, s.outOfReach[i].at.y);
+                out += (i ? "," : "") + s.outOfReach[i].kind + at;
+            }
+            out += "]";
+        }
     }
     return out;
 }
